@@ -1,0 +1,9 @@
+#include "Typing.h"
+
+#include <QTest>
+
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
