@@ -1,5 +1,6 @@
 #include "content/Connection.h"
 #include "content/DataError.h"
+#include "content/LikePattern.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,6 +102,8 @@ void Connection::open()
     sqlite3 *db = nullptr;
     // No SQLITE_OPEN_CREATE: a file that vanished in between is an error, never a new file.
     int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = registerLike(db);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, m_busyTimeoutMs);
         sqlite3_extended_result_codes(db, 1);

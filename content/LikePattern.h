@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+// The `like` comparison of every connection of ours, for text in UTF-8.
+//
+// Letters that Persian and Arabic writers type with different code points
+// compare equal: the three yehs, the two kafs, heh with hamza and heh, alef
+// with hamza or wasla and alef (alef with madda stays apart), waw with hamza
+// and waw, and the digits of the Persian, Arabic-Indic and ASCII scripts.
+// Harakat and the other Arabic combining marks, tatweel, the zero-width
+// non-joiner and the direction marks are skipped on both sides. ASCII letters
+// compare regardless of case, as SQLite's own like does; every other
+// character is itself. `%` matches any run of characters and `_` exactly one,
+// a skipped mark not counting as one. Matching works on characters: a byte
+// that is not part of valid UTF-8 is a character of its own.
+//
+// The pattern is folded once; matches() allocates nothing and takes at worst
+// time proportional to the text's length times the pattern's, however many
+// `%` the pattern holds. There is no length limit on the pattern.
+class LikePattern
+{
+public:
+    using Character = std::uint32_t;
+    static constexpr Character noEscape = 0xFFFFFFFF;
+
+    // `escape` makes the character after it literal, as LIKE ... ESCAPE does;
+    // it takes precedence over `%` and `_`. A pattern ending in the escape
+    // matches nothing.
+    explicit LikePattern(std::string_view pattern, Character escape = noEscape);
+
+    bool matches(const char *utf8, std::size_t bytes) const;
+    bool matches(std::string_view text) const { return matches(text.data(), text.size()); }
+
+    Character escape() const { return m_escape; }
+
+    // The only character of `utf8`; false when it holds none or several.
+    static bool singleCharacter(std::string_view utf8, Character &character);
+
+private:
+    std::vector<Character> m_tokens;  // folded characters, Any and One
+    Character m_escape;
+    bool m_matchesNothing = false;
+};
+
+// Makes LikePattern the connection's like(pattern, text) and
+// like(pattern, text, escape), which LIKE and LIKE ... ESCAPE call.
+// Returns SQLite's result code.
+int registerLike(sqlite3 *db);
