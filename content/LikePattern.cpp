@@ -164,12 +164,21 @@ bool LikePattern::matches(const char *utf8, std::size_t bytes) const
         if (starP == none)
             return false;
         if (t == starT) {
-            starT = after;
+            // Still at the last %'s first token, a letter: skip to that letter.
+            const Character wanted = tokens[p];
+            do {
+                t = after;
+                if (!nextFolded(s, bytes, after, c))
+                    return false;
+            } while (c != wanted);
+            starT = t;
+            p = starP + 1;
+            t = after;
         } else {
             nextFolded(s, bytes, starT, c);
+            p = starP;
+            t = starT;
         }
-        p = starP;
-        t = starT;
     }
 }
 
