@@ -203,6 +203,7 @@ private:
             return new Hotspot(parent);
         case ControlKind::EditBox: {
             auto *edit = new EditBox(parent);
+            edit->setMaxLength(Layout::editBoxMaxLength);
             edit->setText(item.text);
             edit->setFrame(false);
             return edit;

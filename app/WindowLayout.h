@@ -35,6 +35,9 @@ constexpr unsigned editColour = 0xECF8EC;
 constexpr unsigned maroon = 0x800000, green = 0x008000, navy = 0x000080, olive = 0x808000,
                    red = 0xFF0000, darkGreen = 0x004000;
 inline const FontStyle windowFont{"Tahoma", 12, 0, true};
+// How many characters the filter and search boxes take: room for a long paste
+// (a line edit takes 32,767 unless told).
+constexpr int editBoxMaxLength = 100000;
 
 // Controls other than the topic links and topic views, in layout order, with
 // the edition's values filled in (Shape1, Image4 height, background picture).

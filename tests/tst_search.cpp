@@ -96,6 +96,44 @@ private slots:
         QCOMPARE(f.titleShown("kolliyat"), title);
     }
 
+    // A title written on an Arabic keyboard layout, typed on a Persian one.
+    void arabicLettersFoundByPersianTyping()
+    {
+        const QString title = QStringLiteral("حكم روزه يكشنبه");  // حكم روزه يكشنبه
+        WindowFixture f(TestDatabase::sampleSql() + QStringLiteral("INSERT INTO kolliyat (kholase) VALUES ('%1');").arg(title));
+        auto *box = f.find<QLineEdit>("Edit1");
+        box->selectAll();
+        typeText(box, QStringLiteral("یکشنبه"));  // یکشنبه
+        QCOMPARE(label9(f), QString("1"));
+        QCOMPARE(f.gridRows("DBkolliyat"), 1);
+        QCOMPARE(f.titleShown("kolliyat"), title);
+    }
+
+    // A paste far longer than the 50,000 bytes of pattern SQLite's own like takes.
+    void sixtyThousandLettersFilterAndSearch()
+    {
+        const QString stored = QStringLiteral("آغاز ") + QStringLiteral("سلامي").repeated(12000);
+        const QString pasted = QStringLiteral("سلامی").repeated(12000);  // سلامی, 60,000 letters
+        WindowFixture f(TestDatabase::sampleSql()
+                        + QStringLiteral("INSERT INTO kolliyat (kholase) VALUES ('%1');"
+                                         "INSERT INTO pnabovat (kholase, porsesh) VALUES ('بلند', '%1');").arg(stored));
+        auto *box = f.find<QLineEdit>("Edit1");
+        box->selectAll();
+        pasteText(box, pasted);
+        QCOMPARE(box->text().size(), 60000);
+        QCOMPARE(label9(f), QString("1"));
+        QCOMPARE(f.titleShown("kolliyat"), stored);
+
+        f.click("SpeedButton8");
+        auto *term = f.find<QLineEdit>("ebarat");
+        pasteText(term, pasted);  // over the selected placeholder
+        QCOMPARE(term->text().size(), 60000);
+        f.click("SpeedButton9");
+        QCOMPARE(f.gridRows("DBpnamaz"), 1);
+        QCOMPARE(f.titleShown("pnamaz"), QString("بلند"));
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
     void deletingBackToEmptyKeepsTheLastFilter()
     {
         WindowFixture f;
