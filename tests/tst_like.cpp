@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(titles, found);
     }
 
-    void escapeAndNullThroughSql()
+    void escapeNullAndStrayBytesThroughSql()
     {
         TestDatabase db(titlesSql(sqlTitles));
         Connection connection;
@@ -290,6 +290,8 @@ private slots:
         QCOMPARE(scalar("SELECT coalesce(NULL LIKE 'a', 'null')"), QString("null"));
         QCOMPARE(scalar("SELECT coalesce('a' LIKE NULL, 'null')"), QString("null"));
         QCOMPARE(scalar("SELECT 12 LIKE '۱_'"), QString("1"));
+        QCOMPARE(scalar("SELECT CAST(x'61FF62' AS TEXT) LIKE 'a_b'"), QString("1"));
+        QCOMPARE(scalar("SELECT x'D9' LIKE '%ن%'"), QString("0"));
     }
 };
 
