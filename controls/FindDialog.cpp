@@ -27,24 +27,25 @@ FindDialog::FindDialog(QWidget *parent) : QDialog(parent)
     setLayoutDirection(Qt::RightToLeft);
     setModal(false);
 
-    auto *label = new QLabel(QStringLiteral("&متن مورد جستجو:"), this);
+    // Captions carry no mnemonics: Qt draws the underlined letter apart, which breaks Persian joining.
+    auto *label = new QLabel(QStringLiteral("متن مورد جستجو:"), this);
     m_findBox = named(new QLineEdit(this), "findText");
     m_findBox->setMaxLength(maxFindLength);
     m_findBox->setAccessibleName(QStringLiteral("متن مورد جستجو"));
     label->setBuddy(m_findBox);
 
-    m_matchCase = named(new QCheckBox(QStringLiteral("&حساس به کوچکی و بزرگی حروف"), this), "matchCase");
-    m_wholeWord = named(new QCheckBox(QStringLiteral("فقط &کلمه کامل"), this), "wholeWord");
+    m_matchCase = named(new QCheckBox(QStringLiteral("حساس به کوچکی و بزرگی حروف"), this), "matchCase");
+    m_wholeWord = named(new QCheckBox(QStringLiteral("فقط کلمه کامل"), this), "wholeWord");
 
     auto *direction = named(new QGroupBox(QStringLiteral("جهت"), this), "direction");
-    auto *up = named(new QRadioButton(QStringLiteral("به &بالا"), direction), "up");
-    m_down = named(new QRadioButton(QStringLiteral("به &پایین"), direction), "down");
+    auto *up = named(new QRadioButton(QStringLiteral("به بالا"), direction), "up");
+    m_down = named(new QRadioButton(QStringLiteral("به پایین"), direction), "down");
     m_down->setChecked(true);
     auto *directionLayout = new QHBoxLayout(direction);
     directionLayout->addWidget(up);
     directionLayout->addWidget(m_down);
 
-    m_findNext = named(new QPushButton(QStringLiteral("&جستجوی بعدی"), this), "findNext");
+    m_findNext = named(new QPushButton(QStringLiteral("جستجوی بعدی"), this), "findNext");
     m_findNext->setDefault(true);
     m_findNext->setEnabled(false);
     auto *close = named(new QPushButton(QStringLiteral("بستن"), this), "close");

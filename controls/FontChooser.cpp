@@ -53,11 +53,12 @@ FontChooser::FontChooser(const Dialogs::FontChoice &initial, QWidget *parent)
     setWindowTitle(QStringLiteral("قلم"));
     setLayoutDirection(Qt::RightToLeft);
 
+    // Captions carry no mnemonics: Qt draws the underlined letter apart, which breaks Persian joining.
     m_family = named(new QComboBox(this), "family", QStringLiteral("نام قلم"));
     m_style = named(new QComboBox(this), "style", QStringLiteral("سبک"));
     m_size = named(new QSpinBox(this), "size", QStringLiteral("اندازه"));
-    m_underline = named(new QCheckBox(QStringLiteral("&زیرخط"), this), "underline", QString());
-    m_strikeOut = named(new QCheckBox(QStringLiteral("&خط‌خورده"), this), "strikeOut", QString());
+    m_underline = named(new QCheckBox(QStringLiteral("زیرخط"), this), "underline", QString());
+    m_strikeOut = named(new QCheckBox(QStringLiteral("خط‌خورده"), this), "strikeOut", QString());
     m_colour = named(new QComboBox(this), "colour", QStringLiteral("رنگ"));
     m_sample = named(new QLabel(QStringLiteral("نمونهٔ متن پاسخ AaBb"), this), "sample", QStringLiteral("نمونه"));
     m_sample->setAlignment(Qt::AlignCenter);
@@ -75,14 +76,14 @@ FontChooser::FontChooser(const Dialogs::FontChoice &initial, QWidget *parent)
     fillColours(initial.colour);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("&نام قلم:"), m_family);
-    form->addRow(QStringLiteral("&سبک:"), m_style);
-    form->addRow(QStringLiteral("&اندازه:"), m_size);
+    form->addRow(QStringLiteral("نام قلم:"), m_family);
+    form->addRow(QStringLiteral("سبک:"), m_style);
+    form->addRow(QStringLiteral("اندازه:"), m_size);
     auto *effects = new QGroupBox(QStringLiteral("جلوه‌ها"), this);
     auto *effectsForm = new QFormLayout(effects);
     effectsForm->addRow(m_underline);
     effectsForm->addRow(m_strikeOut);
-    effectsForm->addRow(QStringLiteral("&رنگ:"), m_colour);
+    effectsForm->addRow(QStringLiteral("رنگ:"), m_colour);
     auto *sampleBox = new QGroupBox(QStringLiteral("نمونه"), this);
     (new QVBoxLayout(sampleBox))->addWidget(m_sample);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
