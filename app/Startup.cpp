@@ -15,7 +15,9 @@ void prepareApplication()
                                {QStringLiteral("Noto Sans Arabic"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("B Badr"),
                                {QStringLiteral("Noto Naskh Arabic"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Noto Sans Arabic UI"),
+                                                                 QStringLiteral("Noto Sans Arabic"),
+                                                                 QStringLiteral("DejaVu Sans")});
 
     QApplication::setApplicationDisplayName(Dialogs::applicationTitle());
     QApplication::setWindowIcon(QIcon(Layout::programIcon));

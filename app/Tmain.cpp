@@ -7,10 +7,13 @@
 #include "content/ContentData.h"
 #include "controls/AutoSizeLabel.h"
 #include "controls/Dialogs.h"
+#include "controls/FindDialog.h"
 #include "controls/FlatButton.h"
 #include "controls/Hotspot.h"
 #include "editions/EditionProfile.h"
+#include "prefs/AnswerFont.h"
 #include "search/AdvancedSearch.h"
+#include "search/AnswerFind.h"
 #include "search/TitleFilter.h"
 
 #include <QFocusEvent>
@@ -70,6 +73,8 @@ void Tmain::wire(const BuiltWindow &built)
                                              [count](const QString &text) { count->setText(text); });
     m_search = std::make_unique<AdvancedSearch>(*m_content, *m_views, control<QLineEdit>("ebarat"),
                                                 control<QRadioButton>("RadioButton1"));
+    m_find = std::make_unique<AnswerFind>(this, *m_views, FoundPos);
+    m_answerFont = std::make_unique<AnswerFont>(this, *m_views);
 
     connect(control<Hotspot>("Shape1"), &Hotspot::pressed, this, &Tmain::Shape1MouseDown);
     connect(control<Hotspot>("Shape4"), &Hotspot::pressed, this, &Tmain::Shape1MouseDown);
@@ -92,11 +97,21 @@ void Tmain::wire(const BuiltWindow &built)
     const std::pair<const char *, Handler> buttonClicks[] = {
         {"SpeedButton1", &Tmain::SpeedButton1Click}, {"SpeedButton2", &Tmain::SpeedButton2Click},
         {"SpeedButton3", &Tmain::SpeedButton3Click}, {"SpeedButton4", &Tmain::SpeedButton4Click},
-        {"SpeedButton5", &Tmain::SpeedButton5Click}, {"SpeedButton8", &Tmain::SpeedButton8Click},
+        {"SpeedButton5", &Tmain::SpeedButton5Click}, {"SpeedButton6", &Tmain::SpeedButton6Click},
+        {"SpeedButton7", &Tmain::SpeedButton7Click}, {"SpeedButton8", &Tmain::SpeedButton8Click},
         {"SpeedButton9", &Tmain::SpeedButton9Click}, {"SpeedButton10", &Tmain::SpeedButton10Click},
     };
     for (const auto &[name, handler] : buttonClicks)
         connect(control<QAbstractButton>(name), &QAbstractButton::clicked, this, handler);
+
+    using FindHandler = void (Tmain::*)(FindDialog *);
+    const std::pair<const char *, FindHandler> finds[] = {
+        {"FindDialog1", &Tmain::FindDialog1Find}, {"FindDialog2", &Tmain::FindDialog2Find},
+        {"FindDialog3", &Tmain::FindDialog3Find}, {"FindDialog4", &Tmain::FindDialog4Find},
+        {"FindDialog5", &Tmain::FindDialog5Find}, {"FindDialog6", &Tmain::FindDialog6Find},
+    };
+    for (const auto &[name, handler] : finds)
+        connect(control<FindDialog>(name), &FindDialog::findRequested, this, handler);
 
     // Every change counts, typed or not: deleting, pasting and cutting filter too.
     connect(control<QLineEdit>("Edit1"), &QLineEdit::textChanged, this, &Tmain::Edit1Change);
@@ -191,4 +206,44 @@ void Tmain::SpeedButton9Click()
 void Tmain::SpeedButton10Click()
 {
     m_search->close();
+}
+
+void Tmain::SpeedButton6Click()
+{
+    m_find->open();
+}
+
+void Tmain::FindDialog1Find(FindDialog *sender)
+{
+    Dialogs::guarded(this, [this, sender] { m_find->findNext(*sender, Slot::Kolliyat); });
+}
+
+void Tmain::FindDialog2Find(FindDialog *sender)
+{
+    Dialogs::guarded(this, [this, sender] { m_find->findNext(*sender, Slot::Mostahab); });
+}
+
+void Tmain::FindDialog3Find(FindDialog *sender)
+{
+    Dialogs::guarded(this, [this, sender] { m_find->findNext(*sender, Slot::Moghadamat); });
+}
+
+void Tmain::FindDialog4Find(FindDialog *sender)
+{
+    Dialogs::guarded(this, [this, sender] { m_find->findNext(*sender, Slot::Namaz); });
+}
+
+void Tmain::FindDialog5Find(FindDialog *sender)
+{
+    Dialogs::guarded(this, [this, sender] { m_find->findNext(*sender, Slot::Vajeb); });
+}
+
+void Tmain::FindDialog6Find(FindDialog *sender)
+{
+    Dialogs::guarded(this, [this, sender] { m_find->findNext(*sender, Slot::Motefar); });
+}
+
+void Tmain::SpeedButton7Click()
+{
+    m_answerFont->choose();
 }

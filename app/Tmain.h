@@ -4,16 +4,19 @@
 #include <memory>
 
 class AdvancedSearch;
+class AnswerFind;
+class AnswerFont;
 struct BuiltWindow;
 class AutoSizeLabel;
 class ContentData;
+class FindDialog;
 class TitleFilter;
 class ViewSwitcher;
 struct EditionProfile;
 
 // The main window: a borderless, fixed-size window with the whole layout of
 // one edition. It owns the controls and the data objects and names the
-// handlers; the commands themselves live in browse/ and search/.
+// handlers; the commands themselves live in browse/, search/ and prefs/.
 class Tmain : public QWidget
 {
     Q_OBJECT
@@ -57,8 +60,24 @@ private:
     void SpeedButton9Click();
     void SpeedButton10Click();
 
+    void SpeedButton6Click();
+    void FindDialog1Find(FindDialog *sender);
+    void FindDialog2Find(FindDialog *sender);
+    void FindDialog3Find(FindDialog *sender);
+    void FindDialog4Find(FindDialog *sender);
+    void FindDialog5Find(FindDialog *sender);
+    void FindDialog6Find(FindDialog *sender);
+
+    void SpeedButton7Click();
+
+    // Where the last find in an answer found its text (1-based, 0: nothing
+    // found); one for all six find dialogs.
+    int FoundPos = 0;
+
     ContentData *m_content = nullptr;
     std::unique_ptr<ViewSwitcher> m_views;
     std::unique_ptr<TitleFilter> m_filter;
     std::unique_ptr<AdvancedSearch> m_search;
+    std::unique_ptr<AnswerFind> m_find;
+    std::unique_ptr<AnswerFont> m_answerFont;
 };

@@ -1,6 +1,7 @@
 #include "controls/Dialogs.h"
 
-#include <QFontDialog>
+#include "controls/FontChooser.h"
+
 #include <QPushButton>
 
 namespace Dialogs {
@@ -38,14 +39,14 @@ QMessageBox::StandardButton show(QWidget *parent, const Box &box)
     return realBox(parent, box);
 }
 
-std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial)
+std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial)
 {
     if (fontHandler())
         return fontHandler()(parent, initial);
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial, parent, QString(),
-                                            QFontDialog::DontUseNativeDialog);
-    return ok ? std::optional<QFont>(font) : std::nullopt;
+    FontChooser chooser(initial, parent);
+    if (chooser.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return chooser.choice();
 }
 
 void setBoxHandler(BoxHandler handler) { boxHandler() = std::move(handler); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QMessageBox>
 #include <QString>
@@ -20,12 +21,20 @@ struct Box {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
+// A font as the font dialog offers and returns it: name, size in points and
+// style in `font`, and the text colour beside it.
+struct FontChoice {
+    QFont font;
+    QColor colour;
+};
+
 using BoxHandler = std::function<QMessageBox::StandardButton(QWidget *parent, const Box &box)>;
-using FontHandler = std::function<std::optional<QFont>(QWidget *parent, const QFont &initial)>;
+using FontHandler = std::function<std::optional<FontChoice>(QWidget *parent, const FontChoice &initial)>;
 
 QMessageBox::StandardButton show(QWidget *parent, const Box &box);
-// Runs the modal font dialog; nothing when the user cancels.
-std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial);
+// Runs the modal font dialog, started from `initial`; nothing when the user
+// cancels. The colour returned is the initial one unless the user picked another.
+std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial);
 
 // Test hooks: an empty handler brings back the real dialogs.
 void setBoxHandler(BoxHandler handler);

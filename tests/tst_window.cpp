@@ -313,7 +313,10 @@ private slots:
             expected << QStringLiteral("Memopo%1").arg(s) << QStringLiteral("Memopa%1").arg(s)
                      << QStringLiteral("Memoma%1").arg(s) << QStringLiteral("DB%1").arg(s);
         expected << "Panel1" << "Memopopnamaz" << "Memomapnamaz" << "Memopapnamaz";
-        QCOMPARE(namesOf(m_window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)), expected);
+        // The window's own dialogs are windows of their own, outside this stack.
+        QList<QWidget *> controls = m_window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        controls.removeIf([](const QWidget *w) { return w->isWindow(); });
+        QCOMPARE(namesOf(controls), expected);
 
         QCOMPARE(namesOf(find("Panel1")->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)),
                  QStringList({"Image3", "DBpnamaz", "GroupBox1", "ebarat"}));

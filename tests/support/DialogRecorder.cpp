@@ -6,11 +6,16 @@ DialogRecorder::DialogRecorder()
         boxes.append(box);
         return answer;
     });
+    Dialogs::setFontHandler([this](QWidget *, const Dialogs::FontChoice &offered) {
+        fontsOffered.append(offered);
+        return fontAnswer ? fontAnswer(offered) : std::nullopt;
+    });
 }
 
 DialogRecorder::~DialogRecorder()
 {
     Dialogs::setBoxHandler({});
+    Dialogs::setFontHandler({});
 }
 
 QStringList DialogRecorder::texts() const

@@ -4,9 +4,12 @@
 
 #include <QList>
 #include <QMessageBox>
+#include <functional>
+#include <optional>
 
-// Records every message box the program shows and answers it, in place of a
-// person. Boxes are answered with `answer` (OK by default).
+// Records every message box and font dialog the program shows and answers
+// it, in place of a person. Boxes are answered with `answer` (OK by default),
+// font dialogs by `fontAnswer` (cancelled when there is none).
 class DialogRecorder
 {
 public:
@@ -15,6 +18,10 @@ public:
 
     QList<Dialogs::Box> boxes;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
+
+    using FontAnswer = std::function<std::optional<Dialogs::FontChoice>(const Dialogs::FontChoice &offered)>;
+    QList<Dialogs::FontChoice> fontsOffered;
+    FontAnswer fontAnswer;
 
     QStringList texts() const;
     void clear() { boxes.clear(); }
