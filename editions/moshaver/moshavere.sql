@@ -8,7 +8,7 @@
 -- ends with the note «(متن نمونه برای آزمایش برنامه)».
 --
 -- Loading: plain SQLite SQL, UTF-8 without BOM, LF line ends; run the whole file
--- once (sqlite3‌exec) on an empty database. One transaction.
+-- once (sqlite3_exec) on an empty database. One transaction.
 --
 -- Tables: seven content tables (id, kholase = title, porsesh = question,
 -- pasokh = answer, pavaraghi = footnotes and sources) and seven companion tables
