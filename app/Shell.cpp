@@ -1,7 +1,14 @@
 #include "app/Shell.h"
+#include "app/InstalledData.h"
 #include "app/WebSite.h"
 
 #include <QDesktopServices>
+
+QUrl helpPageAddress()
+{
+    const QString page = InstalledData::helpPage();
+    return page.isEmpty() ? QUrl() : QUrl::fromLocalFile(page);
+}
 
 namespace Shell {
 namespace {
@@ -16,7 +23,9 @@ Opener &opener()
 
 void openWebSite(QWidget *owner)
 {
-    const QUrl site(publisherSite);
+    const QUrl site = helpPageAddress();
+    if (site.isEmpty())
+        return;
     if (opener())
         opener()(owner, site);
     else

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-// The desktop shell: opens the publisher's web site in the default browser.
+// The desktop shell: opens the program's help page in the default browser.
 namespace Shell {
 
 using Opener = std::function<void(QWidget *owner, const QUrl &url)>;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
-// The publisher's web site, opened by the logo and by the address at the bottom
-// of the window. The publisher supplies the real address; this one is reserved
-// and opens nowhere.
-inline const QString publisherSite = QStringLiteral("https://ostravel.example/");
-inline const QString publisherSiteCaption = QStringLiteral("ostravel.example");
+// The address the logo and the plaque at the bottom of the window open: the
+// program's own help page, installed with it, shown by the desktop's browser.
+// An empty address when the page is not installed.
+QUrl helpPageAddress();
+
+// The text painted on the plaque at the bottom of every background.
+inline const QString helpPageCaption = QStringLiteral("راهنمای برنامه");

@@ -1,17 +1,44 @@
+#include "app/CommandLine.h"
+#include "app/InstalledData.h"
 #include "app/Startup.h"
 #include "app/Tmain.h"
+#include "app/UserFolder.h"
+#include "controls/Dialogs.h"
 #include "editions/EditionProfile.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
-    Q_UNUSED(argc);
-    // The program reads no command line: Qt is not shown the arguments either.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = readCommandLine(arguments, QStringLiteral(OSTRAVEL_VERSION));
+    if (!command.text.isEmpty()) {
+        std::fputs(qPrintable(command.text), command.exitCode() == 0 ? stdout : stderr);
+        return command.exitCode();
+    }
+
+    // The editions share one window title; the desktop tells them apart by
+    // the window class (X11) and the desktop file name (Wayland).
+    QCoreApplication::setApplicationName(QStringLiteral(OSTRAVEL_EDITION));
+    QCoreApplication::setApplicationVersion(QStringLiteral(OSTRAVEL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(OSTRAVEL_DESKTOP_ID));
+    // Qt is not shown the arguments: they are all the program's own.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     prepareApplication();
-    Tmain window(edition(QStringLiteral(OSTRAVEL_EDITION)));
+    const EditionProfile &profile = edition(QStringLiteral(OSTRAVEL_EDITION));
+    if (command.action == CommandLine::Action::StartInUserFolder) {
+        const QString problem = UserFolder::enter(
+            profile, InstalledData::sampleDatabase(profile.name, profile.databaseFile));
+        if (!problem.isEmpty()) {
+            Dialogs::showError(nullptr, problem);
+            return 1;
+        }
+    }
+    Tmain window(profile);
     showCentred(&window);
     return app.exec();
 }

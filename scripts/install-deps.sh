@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the programs and the tests need.
+# Installs every Debian package the build, the programs, the tests and the
+# Debian package need.
 # Safe to run again: it does nothing (and says nothing) when all are present.
 set -euo pipefail
 
@@ -9,6 +10,8 @@ packages=(
   libsqlite3-dev
   fonts-noto-core fonts-dejavu-core fonts-hosny-amiri
   xvfb xauth
+  desktop-file-utils appstream
+  dpkg-dev file
 )
 
 missing=()

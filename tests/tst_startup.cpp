@@ -1,7 +1,6 @@
 #include "app/Shell.h"
 #include "app/Startup.h"
 #include "app/Tmain.h"
-#include "app/WebSite.h"
 #include "controls/DBGrid.h"
 #include "controls/DBMemo.h"
 #include "controls/DBText.h"
@@ -11,6 +10,7 @@
 #include "support/Typing.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -322,8 +322,12 @@ private slots:
         else
             QTest::mouseClick(&window, button, {}, point);
         QCOMPARE(urls.size(), opened);
-        for (const QUrl &url : urls)
-            QCOMPARE(url, QUrl(publisherSite));
+        // The help page that the build lays out as it is installed.
+        const QString page = QStringLiteral(BUILD_DIR "/share/ostravel/help/index.html");
+        for (const QUrl &url : urls) {
+            QVERIFY2(url.isLocalFile(), qPrintable(url.toString()));
+            QCOMPARE(QFileInfo(url.toLocalFile()).canonicalFilePath(), QFileInfo(page).canonicalFilePath());
+        }
         QVERIFY(window.isVisible());
     }
 

@@ -468,8 +468,8 @@ private slots:
         QTest::newRow("cancel filter") << "SpeedButton5" << int(QAccessible::Button) << "لغو ";
         QTest::newRow("close") << "Shape2" << int(QAccessible::Button) << "بستن";
         QTest::newRow("minimise") << "Shape3" << int(QAccessible::Button) << "کوچک کردن";
-        QTest::newRow("address") << "Shape1" << int(QAccessible::Button) << "وب‌گاه";
-        QTest::newRow("logo") << "Shape4" << int(QAccessible::Button) << "وب‌گاه";
+        QTest::newRow("address") << "Shape1" << int(QAccessible::Button) << "راهنمای برنامه";
+        QTest::newRow("logo") << "Shape4" << int(QAccessible::Button) << "راهنمای برنامه";
         QTest::newRow("background") << "Image1" << int(QAccessible::Graphic) << "تصویر زمینه";
         QTest::newRow("filter box") << "Edit1" << int(QAccessible::EditableText) << "جستجو";
         QTest::newRow("search term") << "ebarat" << int(QAccessible::EditableText) << "عبارت جستجو";

@@ -54,6 +54,9 @@ int main(int argc, char *argv[])
     ok &= write(Pictures::topicMarker(), assets.filePath("marker.jpg"), "jpeg", 92);
     ok &= write(Pictures::searchPanel(), assets.filePath("searchpanel.jpg"), "jpeg", 92);
     ok &= write(Pictures::programIcon(), assets.filePath("icon.png"), "png");
+    assets.mkpath(QStringLiteral("icons"));
+    for (const int size : Pictures::desktopIconSizes)
+        ok &= write(Pictures::programIcon(size), assets.filePath(QStringLiteral("icons/%1.png").arg(size)), "png");
     for (const Pictures::Glyph &g : Pictures::buttonGlyphs())
         ok &= write(g.image, assets.filePath(g.file), "bmp");
     return ok ? 0 : 1;

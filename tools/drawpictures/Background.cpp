@@ -350,22 +350,24 @@ void paintAddress(QPainter &p, const QRectF &hotspot)
     p.fillPath(shape, verticalGradient(plaque, rgb(0xF6FCF3), rgb(0xD8F0D0)));
     p.strokePath(shape, QPen(rgb(Colour::frameGreen), 1.1));
 
-    const QPointF globe(plaque.left() + 12, plaque.center().y());
+    // A help sign on the reading side, then the caption.
+    const QPointF sign(plaque.right() - 12, plaque.center().y());
     p.setPen(QPen(rgb(Colour::blue), 1.1));
     p.setBrush(rgb(0xDCE9FB));
-    p.drawEllipse(globe, 6.5, 6.5);
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(globe, 2.8, 6.5);
-    p.drawLine(globe - QPointF(6.5, 0), globe + QPointF(6.5, 0));
+    p.drawEllipse(sign, 6.5, 6.5);
+    QFont signFont = plainFont(11);
+    signFont.setBold(true);
+    p.setFont(signFont);
+    p.drawText(QRectF(sign - QPointF(6.5, 6.5), QSizeF(13, 13)), Qt::AlignCenter, QStringLiteral("؟"));
 
-    const QRectF text = plaque.adjusted(21, 0, -5, 0);
+    const QRectF text = plaque.adjusted(5, 0, -21, 0);
     QFont font = plainFont(13);
     font.setBold(true);
-    while (font.pixelSize() > 9 && QFontMetricsF(font).horizontalAdvance(publisherSiteCaption) > text.width())
+    while (font.pixelSize() > 9 && QFontMetricsF(font).horizontalAdvance(helpPageCaption) > text.width())
         font.setPixelSize(font.pixelSize() - 1);
     p.setFont(font);
     p.setPen(rgb(Colour::darkGreen));
-    p.drawText(text, Qt::AlignCenter, publisherSiteCaption);
+    p.drawText(text, Qt::AlignCenter, helpPageCaption);
 }
 
 } // namespace

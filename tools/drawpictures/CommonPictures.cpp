@@ -230,12 +230,13 @@ QImage searchPanel()
     return image;
 }
 
-QImage programIcon()
+QImage programIcon(int size)
 {
-    QImage image(48, 48, QImage::Format_ARGB32);
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    paintEmblem(p, QRectF(0, 0, 48, 48), true);
+    // Fine lines show from 64 pixels up; below they would blur into the body.
+    paintEmblem(p, QRectF(0, 0, size, size), size < 64, false);
     return image;
 }
 

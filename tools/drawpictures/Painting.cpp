@@ -243,7 +243,7 @@ void leaf(QPainter &p, QPointF base, qreal angle, qreal length, qreal width)
     p.restore();
 }
 
-void paintEmblem(QPainter &p, const QRectF &box, bool small)
+void paintEmblem(QPainter &p, const QRectF &box, bool small, bool glow)
 {
     const qreal s = qMin(box.width(), box.height());
     const QPointF c = box.center();
@@ -253,12 +253,12 @@ void paintEmblem(QPainter &p, const QRectF &box, bool small)
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
 
-    if (!small) {
-        QRadialGradient glow(c, R * 1.05);
-        glow.setColorAt(0, QColor(255, 255, 255, 150));
-        glow.setColorAt(1, QColor(255, 255, 255, 0));
+    if (!small && glow) {
+        QRadialGradient light(c, R * 1.05);
+        light.setColorAt(0, QColor(255, 255, 255, 150));
+        light.setColorAt(1, QColor(255, 255, 255, 0));
         p.setPen(Qt::NoPen);
-        p.setBrush(glow);
+        p.setBrush(light);
         p.drawEllipse(c, R * 1.05, R * 1.05);
     }
 

@@ -89,6 +89,8 @@ void addGrain(QImage &image, const QPainterPath &area, QPoint origin, int amplit
 void paintBackdrop(QImage &image, QPoint origin);
 
 // The publisher's emblem: an eight-pointed star holding a dome over an open book.
-void paintEmblem(QPainter &p, const QRectF &box, bool small);
+// A small emblem leaves out the fine lines; a glow lights the ground behind a
+// large one (not wanted on a transparent icon).
+void paintEmblem(QPainter &p, const QRectF &box, bool small, bool glow = true);
 
 } // namespace Pictures

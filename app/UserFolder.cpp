@@ -1,0 +1,39 @@
+#include "app/UserFolder.h"
+#include "editions/EditionProfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace UserFolder {
+
+QString path(const EditionProfile &edition)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/ostravel/")
+        + edition.name;
+}
+
+QString enter(const EditionProfile &edition, const QString &sampleDatabase)
+{
+    const QString folder = path(edition);
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("Cannot make the folder %1.").arg(folder);
+
+    const QString target = QDir(folder).filePath(edition.databaseFile);
+    // A dangling link counts as present too: whatever is there is the reader's.
+    const QFileInfo existing(target);
+    if (!existing.exists() && !existing.isSymLink() && !sampleDatabase.isEmpty()) {
+        // QFile::copy writes a temporary file and renames it into place, so a
+        // failed copy leaves no half database that a later start would keep.
+        QFile sample(sampleDatabase);
+        if (!sample.copy(target))
+            return QStringLiteral("Cannot copy %1 to %2: %3").arg(sampleDatabase, target, sample.errorString());
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
+    }
+    if (!QDir::setCurrent(folder))
+        return QStringLiteral("Cannot work in the folder %1.").arg(folder);
+    return {};
+}
+
+} // namespace UserFolder
