@@ -1,4 +1,5 @@
 #include "app/Tmain.h"
+#include "app/CloseGuard.h"
 #include "app/Shell.h"
 #include "app/WindowBuilder.h"
 #include "app/WindowLayout.h"
@@ -13,6 +14,7 @@
 #include "search/AdvancedSearch.h"
 #include "search/TitleFilter.h"
 
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -70,6 +72,7 @@ void Tmain::wire(const BuiltWindow &built)
                                              [count](const QString &text) { count->setText(text); });
     m_search = std::make_unique<AdvancedSearch>(*m_content, *m_views, control<QLineEdit>("ebarat"),
                                                 control<QRadioButton>("RadioButton1"));
+    m_closing = std::make_unique<CloseGuard>(*m_content);
 
     connect(control<Hotspot>("Shape1"), &Hotspot::pressed, this, &Tmain::Shape1MouseDown);
     connect(control<Hotspot>("Shape4"), &Hotspot::pressed, this, &Tmain::Shape1MouseDown);
@@ -109,6 +112,11 @@ void Tmain::focusInEvent(QFocusEvent *event)
     QWidget::focusInEvent(event);
     if (event->reason() == Qt::ActiveWindowFocusReason)
         focusNextChild();
+}
+
+void Tmain::closeEvent(QCloseEvent *event)
+{
+    event->setAccepted(m_closing->mayClose(this));
 }
 
 void Tmain::FormCreate()

@@ -4,6 +4,7 @@
 #include <memory>
 
 class AdvancedSearch;
+class CloseGuard;
 struct BuiltWindow;
 class AutoSizeLabel;
 class ContentData;
@@ -25,6 +26,8 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    // The close hotspot and a close asked by the desktop both come here.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void wire(const BuiltWindow &built);
@@ -61,4 +64,5 @@ private:
     std::unique_ptr<ViewSwitcher> m_views;
     std::unique_ptr<TitleFilter> m_filter;
     std::unique_ptr<AdvancedSearch> m_search;
+    std::unique_ptr<CloseGuard> m_closing;
 };
