@@ -10,11 +10,15 @@
 
 void prepareApplication()
 {
-    // The layout names Windows fonts; these installed faces carry Persian.
+    // The layout names Windows fonts; these installed faces carry Persian. The
+    // UI cuts come first: their lines are as tall as the layout's fonts, where
+    // the plain cuts' are half as tall again and would overflow every row.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("Noto Sans Arabic"), QStringLiteral("DejaVu Sans")});
+                               {QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("Noto Sans Arabic"),
+                                QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("B Badr"),
-                               {QStringLiteral("Noto Naskh Arabic"), QStringLiteral("DejaVu Sans")});
+                               {QStringLiteral("Noto Naskh Arabic UI"), QStringLiteral("Noto Naskh Arabic"),
+                                QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
 
     QApplication::setApplicationDisplayName(Dialogs::applicationTitle());
