@@ -1,6 +1,5 @@
 #include "app/Startup.h"
 #include "app/WindowLayout.h"
-#include "controls/Dialogs.h"
 
 #include <QApplication>
 #include <QFont>
@@ -21,7 +20,8 @@ void prepareApplication()
                                 QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
 
-    QApplication::setApplicationDisplayName(Dialogs::applicationTitle());
+    // No application display name: Qt would append it to every window's and
+    // box's title, and each carries exactly its own.
     QApplication::setWindowIcon(QIcon(Layout::programIcon));
     QApplication::setLayoutDirection(Qt::RightToLeft);
 }

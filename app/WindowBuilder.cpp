@@ -9,11 +9,11 @@
 #include "controls/DBText.h"
 #include "controls/EditBox.h"
 #include "controls/FlatButton.h"
+#include "controls/GroupBox.h"
 #include "controls/Hotspot.h"
 #include "controls/Picture.h"
 
 #include <QFrame>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -213,7 +213,7 @@ private:
             return panel;
         }
         case ControlKind::GroupBox:
-            return new QGroupBox(item.text, parent);
+            return new GroupBox(item.text, parent);
         case ControlKind::Button: {
             // A button with a frame that, like the flat ones, never takes the focus.
             auto *button = new QPushButton(item.text, parent);
@@ -246,7 +246,9 @@ private:
         text->setObjectName(viewName("DBText", slot));
         text->setGeometry(Layout::titleText(m_edition));
         applyFont(text, Layout::titleFont);
-        text->setAccessibleName(spokenTitle);
+        // Screen readers on Linux read a static text by its name alone: the
+        // name is the title shown, the description says what it is.
+        text->setAccessibleDescription(spokenTitle);
         text->hide();
         view(slot).title = text;
     }

@@ -95,7 +95,6 @@ private slots:
         QCOMPARE(window.font().pixelSize(), 12);
         QCOMPARE(window.palette().color(QPalette::Window), QColor(0xD9, 0xF1, 0xD1));
         QCOMPARE(window.windowTitle(), QStringLiteral("Talvenor ماه رمضان"));
-        QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Ostravel"));
     }
 
     void startViewShowsFirstKolliyatRecord()

@@ -299,6 +299,39 @@ private slots:
         }
     }
 
+    // The caption sits in the frame's top edge: its letters span the top
+    // line, which breaks off behind them; neither reaches a control of the group.
+    void groupBoxCaptionInTheFrame()
+    {
+        QWidget *group = find("GroupBox1");
+        QImage drawn(group->size(), QImage::Format_RGB32);
+        group->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);  // the group alone
+        const QRgb face = QColor(0xD9, 0xF1, 0xD1).rgb();
+        auto marked = [&](int x, int y) { return drawn.pixel(x, y) != face; };
+
+        for (QWidget *child : group->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            for (int y = child->y(); y <= child->geometry().bottom(); ++y)
+                for (int x = child->x(); x <= child->geometry().right(); ++x)
+                    QVERIFY2(!marked(x, y), qPrintable(QStringLiteral("%1 at %2,%3").arg(child->objectName()).arg(x).arg(y)));
+
+        int line = 0;  // the top line, found at the left where no caption is
+        while (line < drawn.height() && !marked(10, line))
+            ++line;
+        QVERIFY(line < 16);
+        QRect caption;  // the caption's letters: the marks above the controls, right of the middle
+        for (int y = 0; y < 16; ++y)
+            for (int x = drawn.width() / 2; x < drawn.width() - 4; ++x)
+                if (marked(x, y) && y != line && y != line + 1)
+                    caption |= QRect(x, y, 1, 1);
+        QVERIFY(caption.width() > 20);
+        QVERIFY2(caption.top() < line && caption.bottom() > line + 1,
+                 qPrintable(QStringLiteral("caption rows %1-%2, line %3").arg(caption.top()).arg(caption.bottom()).arg(line)));
+        QVERIFY(caption.right() > drawn.width() - 20);  // near the edge where reading starts
+        // The line breaks off on both sides of the letters, where the caption's blanks are.
+        QVERIFY(!marked(caption.left() - 2, line) && !marked(caption.right() + 2, line));
+        QVERIFY(marked(caption.left() - 20, line));
+    }
+
     // Bottom to top among the window's own controls: painted ones in layout
     // order, then windowed ones in layout order.
     void stackingOrder()
@@ -470,7 +503,6 @@ private slots:
         QTest::newRow("background") << "Image1" << int(QAccessible::Graphic) << "تصویر زمینه";
         QTest::newRow("filter box") << "Edit1" << int(QAccessible::EditableText) << "جستجو";
         QTest::newRow("search term") << "ebarat" << int(QAccessible::EditableText) << "عبارت جستجو";
-        QTest::newRow("title") << "DBTextkolliyat" << int(QAccessible::StaticText) << "عنوان";
         QTest::newRow("question") << "Memopokolliyat" << int(QAccessible::EditableText) << "پرسش";
         QTest::newRow("answer") << "Memopakolliyat" << int(QAccessible::EditableText) << "پاسخ";
         QTest::newRow("footnotes") << "Memomankolliyat" << int(QAccessible::EditableText) << "منابع";
@@ -497,7 +529,12 @@ private slots:
         QVERIFY(!iface("Memopakolliyat")->state().invisible);
         QVERIFY(iface("Memopamoghadamat")->state().invisible);
         QVERIFY(iface("Panel1")->state().invisible);
-        QCOMPARE(iface("DBTextkolliyat")->text(QAccessible::Value), find<DBText>("DBTextkolliyat")->text());
+        // The title is read as a label is, by its name; the description says what it is.
+        const QString firstTitle = find<DBText>("DBTextkolliyat")->text();
+        QVERIFY(!firstTitle.isEmpty());
+        QCOMPARE(iface("DBTextkolliyat")->role(), QAccessible::StaticText);
+        QCOMPARE(iface("DBTextkolliyat")->text(QAccessible::Name), firstTitle);
+        QCOMPARE(iface("DBTextkolliyat")->text(QAccessible::Description), QStringLiteral("عنوان"));
         QCOMPARE(iface("Memopakolliyat")->text(QAccessible::Value),
                  find<QPlainTextEdit>("Memopakolliyat")->toPlainText());
         QVERIFY(!iface("Memopakolliyat")->text(QAccessible::Value).isEmpty());
@@ -506,6 +543,8 @@ private slots:
 
         // The grid tells its titles and which row is the current record.
         click("SpeedButton2");
+        QCOMPARE(iface("DBTextkolliyat")->text(QAccessible::Name),
+                 m_db->scalar("SELECT kholase FROM kolliyat ORDER BY rowid LIMIT 1 OFFSET 1"));
         QAccessibleTableInterface *table = iface("DBkolliyat")->tableInterface();
         QVERIFY(table);
         QAccessibleInterface *cell = table->cellAt(1, 0);
