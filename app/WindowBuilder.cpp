@@ -42,6 +42,15 @@ const std::map<std::string, QString> &spokenNames()
     return names;
 }
 
+// Descriptions of controls whose name is the text they show.
+const std::map<std::string, QString> &spokenDescriptions()
+{
+    static const std::map<std::string, QString> descriptions{
+        {"Label9", QStringLiteral("تعداد رکورد هاي يافت شده")},
+    };
+    return descriptions;
+}
+
 const QString spokenTitle = QStringLiteral("عنوان");
 const QString spokenQuestion = QStringLiteral("پرسش");
 const QString spokenAnswer = QStringLiteral("پاسخ");
@@ -160,6 +169,8 @@ private:
             label->setText(item.text);  // after geometry and font: it keeps its right edge
         if (const auto spoken = spokenNames().find(item.name); spoken != spokenNames().end())
             widget->setAccessibleName(spoken->second);
+        if (const auto spoken = spokenDescriptions().find(item.name); spoken != spokenDescriptions().end())
+            widget->setAccessibleDescription(spoken->second);
         widget->setHidden(item.hidden);
         if (item.kind == ControlKind::Panel || item.kind == ControlKind::GroupBox)
             m_parents[item.name] = widget;

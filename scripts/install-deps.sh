@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev
   fonts-noto-core fonts-noto-ui-core fonts-dejavu-core fonts-hosny-amiri
   xvfb xauth
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool x11-utils
 )
 
 missing=()

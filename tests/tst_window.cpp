@@ -553,6 +553,15 @@ private slots:
                  m_db->scalar("SELECT kholase FROM kolliyat ORDER BY rowid LIMIT 1 OFFSET 1"));
         QVERIFY(cell->state().selected);
         QVERIFY(!table->cellAt(0, 0)->state().selected);
+        // The indicator is read in words, not as the names of its symbols.
+        const QAbstractItemModel *rows = find<QTableView>("DBkolliyat")->model();
+        QCOMPARE(rows->headerData(1, Qt::Vertical, Qt::AccessibleTextRole).toString(), QStringLiteral("رکورد جاری"));
+        QCOMPARE(rows->headerData(0, Qt::Vertical, Qt::AccessibleTextRole).toString(), QString());
+        auto *answer = find<QPlainTextEdit>("Memopakolliyat");
+        answer->setFocus();
+        typeText(answer, QStringLiteral("ب"));
+        QCOMPARE(rows->headerData(1, Qt::Vertical, Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("رکورد در حال ویرایش"));
 
         // Pressing a hotspot or a link through the screen reader acts like the mouse.
         iface("Label3")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
