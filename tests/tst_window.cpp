@@ -1,6 +1,5 @@
 #include "app/Startup.h"
 #include "app/Tmain.h"
-#include "app/WindowLayout.h"
 #include "controls/DBMemo.h"
 #include "controls/DBText.h"
 #include "controls/FlatButton.h"
@@ -14,6 +13,7 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -110,49 +110,96 @@ private slots:
         m_db.reset();
     }
 
-    // Every control of the layout table, where the table puts it and as it looks.
+    // The controls users see, where the layout puts them and as they look,
+    // written out from the layout's tables. A label sizes itself to its text:
+    // its top and right edge are the layout's, its width is the text's.
     void layoutControls_data()
     {
         QTest::addColumn<QString>("name");
-        for (const ControlItem &item : Layout::windowControls(edition(QStringLiteral("kalam"))))
-            QTest::newRow(item.name) << QString::fromLatin1(item.name);
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixels");      // of Tahoma; 0 for a picture or hotspot
+        QTest::addColumn<QColor>("colour");   // invalid: the window-text colour
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("hand");
+        const QColor maroon(0x80, 0, 0), darkGreen(0x00, 0x40, 0x00), olive(0x80, 0x80, 0), red(0xFF, 0, 0);
+        const QColor windowText;
+        auto row = [](const char *name, const char *parent, QRect place, const char *text, int pixels,
+                      QColor colour, bool hidden, bool hand) {
+            QTest::newRow(name) << name << parent << place << QString::fromUtf8(text) << pixels << colour << hidden
+                                << hand;
+        };
+        row("Image1", "main", {0, 0, 865, 682}, "", 0, windowText, false, false);
+        row("Image4", "main", {736, 0, 129, 41}, "", 0, windowText, false, false);
+        row("Image2", "main", {658, 107, 165, 28}, "", 0, windowText, false, false);  // moved by the start view
+        row("Label2", "main", {539, 116, 43, 18}, "موضوع", 15, darkGreen, false, false);
+        row("Label8", "main", {713, 406, 122, 13}, "تعداد رکورد هاي يافت شده", 11, darkGreen, true, false);
+        row("Label9", "main", {677, 403, 4, 14}, "", 12, windowText, false, false);
+        row("SpeedButton1", "main", {346, 611, 97, 28}, "سوال قبلي", 12, maroon, false, true);
+        row("SpeedButton2", "main", {448, 611, 97, 28}, "سوال بعدي", 12, maroon, false, true);
+        row("SpeedButton3", "main", {244, 611, 97, 28}, "اولين سوال", 12, maroon, false, true);
+        row("SpeedButton4", "main", {142, 611, 97, 28}, "آخرين سوال", 12, maroon, false, true);
+        row("SpeedButton6", "main", {763, 424, 89, 31}, "جستجو در متن", 12, maroon, false, true);
+        row("SpeedButton5", "main", {664, 373, 35, 22}, "لغو ", 12, red, false, true);
+        row("SpeedButton7", "main", {40, 611, 97, 28}, "تنظيمات", 12, maroon, false, true);
+        row("SpeedButton8", "main", {632, 424, 121, 31}, "جستجوي پيشرفته", 11, maroon, false, false);
+        row("Shape1", "main", {208, 656, 173, 25}, "", 0, windowText, false, true);
+        row("Shape2", "main", {826, 15, 17, 17}, "", 0, windowText, false, true);
+        row("Shape3", "main", {800, 16, 17, 17}, "", 0, windowText, false, true);
+        row("Shape4", "main", {20, 1, 137, 128}, "", 0, windowText, false, true);
+        row("Edit1", "main", {704, 376, 106, 19}, "جستجو....", 13, olive, false, false);
+        row("Panel1", "main", {610, 315, 255, 368}, "", 0, windowText, true, false);
+        row("Image3", "Panel1", {0, 0, 255, 368}, "", 0, windowText, false, false);
+        row("GroupBox1", "Panel1", {40, 96, 193, 89}, "  تنظيمات   ", 12, windowText, false, false);
+        row("SpeedButton9", "GroupBox1", {120, 62, 49, 22}, "جستجو", 12, windowText, false, false);
+        row("SpeedButton10", "GroupBox1", {32, 62, 57, 22}, "لغو", 12, windowText, false, false);
+        row("RadioButton1", "GroupBox1", {72, 16, 113, 17}, "جستجو در پرسش", 12, windowText, false, false);
+        row("RadioButton2", "GroupBox1", {72, 40, 113, 17}, "جستجو در پاسخ", 12, windowText, false, false);
+        row("ebarat", "Panel1", {56, 61, 143, 22}, "جستجو", 12, olive, false, false);
     }
     void layoutControls()
     {
         QFETCH(QString, name);
-        const auto controls = Layout::windowControls(edition(QStringLiteral("kalam")));
-        const ControlItem &item = Layout::control(controls, name.toLatin1().constData());
-        QWidget *control = find(item.name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, place);
+        QFETCH(QString, text);
+        QFETCH(int, pixels);
+        QFETCH(QColor, colour);
+        QFETCH(bool, hidden);
+        QFETCH(bool, hand);
+        QWidget *control = find(name.toLatin1().constData());
 
-        QCOMPARE(control->parentWidget()->objectName(), QLatin1String(item.parent ? item.parent : "main"));
-        if (qobject_cast<QLabel *>(control)) {
-            // Labels size themselves to their text and keep their right edge.
-            QCOMPARE(control->x() + control->width(), item.rect.x() + item.rect.width());
-            QCOMPARE(control->y(), item.rect.y());
-            QCOMPARE(qobject_cast<QLabel *>(control)->text(), item.text);
-        } else if (name == QLatin1String("Image2")) {
-            // The topic marker's top in the layout is replaced by the start view.
-            QCOMPARE(control->geometry(), item.rect.translated(0, 107 - item.rect.y()));
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QColor shown = control->palette().color(QPalette::Text);
+        if (auto *label = qobject_cast<QLabel *>(control)) {
+            QCOMPARE(label->x() + label->width(), place.x() + place.width());
+            QCOMPARE(label->y(), place.y());
+            QCOMPARE(label->text(), text);
+            shown = label->palette().color(QPalette::WindowText);
         } else {
-            QCOMPARE(control->geometry(), item.rect);
+            QCOMPARE(control->geometry(), place);
         }
-        if (auto *button = qobject_cast<QAbstractButton *>(control))
-            QCOMPARE(button->text(), item.text);
+        if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+            QCOMPARE(button->text(), text);
+            shown = button->palette().color(QPalette::ButtonText);
+        }
         if (auto *edit = qobject_cast<QLineEdit *>(control)) {
-            QCOMPARE(edit->text(), item.text);
+            QCOMPARE(edit->text(), text);
             QVERIFY(!edit->hasFrame());
-            QCOMPARE(edit->palette().color(QPalette::Base), QColor(QRgb(item.background)));
+            QCOMPARE(edit->palette().color(QPalette::Base), QColor(0xEC, 0xF8, 0xEC));
         }
-        if (item.font.family) {
-            QCOMPARE(control->font().family(), QLatin1String(item.font.family));
-            QCOMPARE(control->font().pixelSize(), item.font.pixelHeight);
-            if (!item.font.windowText)
-                QCOMPARE(control->palette().color(QPalette::Text), QColor(QRgb(item.font.rgb)));
-        } else {
-            QCOMPARE(control->font(), m_window->font());
+        if (auto *group = qobject_cast<QGroupBox *>(control)) {
+            QCOMPARE(group->title(), text);
+            QCOMPARE(group->palette().color(QPalette::Window), QColor(0xD9, 0xF1, 0xD1));
         }
-        QCOMPARE(control->isVisibleTo(m_window.get()), !item.hidden && !item.parent);
-        QCOMPARE(control->cursor().shape() == Qt::PointingHandCursor, item.handCursor);
+        if (pixels) {
+            QCOMPARE(control->font().family(), QStringLiteral("Tahoma"));
+            QCOMPARE(control->font().pixelSize(), pixels);
+            QCOMPARE(shown, colour.isValid() ? colour : m_window->palette().color(QPalette::WindowText));
+        }
+        QCOMPARE(control->isVisibleTo(m_window.get()), !hidden && parent == QLatin1String("main"));
+        QCOMPARE(control->cursor().shape() == Qt::PointingHandCursor, hand);
     }
 
     void layoutSpotChecks()
