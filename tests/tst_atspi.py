@@ -75,8 +75,8 @@ class Session:
 
     # Each process leads a process group of its own, so that whatever it
     # starts (the bus starts the accessibility bus and its registry) ends with it.
-    def start(self, args, **options):
-        process = subprocess.Popen(args, env=self.env, start_new_session=True, **options)
+    def start(self, args, extra_env=None, **options):
+        process = subprocess.Popen(args, env=dict(self.env, **(extra_env or {})), start_new_session=True, **options)
         self.processes.append(process)
         return process
 
@@ -120,12 +120,9 @@ class Session:
         wait_for(answered, "the accessibility bus", 20)
 
     def start_program(self, program):
-        env = dict(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         log = open(os.path.join(self.folder, "program.log"), "w")
-        saved = self.env
-        self.env = dict(saved, **env)
-        self.program = self.start([program], cwd=self.folder, stdout=log, stderr=log)
-        self.env = saved
+        self.program = self.start([program], {"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"},
+                                  cwd=self.folder, stdout=log, stderr=log)
 
     def run(self, args):
         return subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=10)
