@@ -1,6 +1,5 @@
 #include "app/Startup.h"
 #include "app/WindowLayout.h"
-#include "controls/Dialogs.h"
 
 #include <QApplication>
 #include <QFont>
@@ -10,16 +9,21 @@
 
 void prepareApplication()
 {
-    // The layout names Windows fonts; these installed faces carry Persian.
+    // The layout names Windows fonts; these installed faces carry Persian. The
+    // UI cuts come first: their lines are as tall as the layout's fonts, where
+    // the plain cuts' are half as tall again and would overflow every row.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("Noto Sans Arabic"), QStringLiteral("DejaVu Sans")});
+                               {QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("Noto Sans Arabic"),
+                                QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("B Badr"),
-                               {QStringLiteral("Noto Naskh Arabic"), QStringLiteral("DejaVu Sans")});
+                               {QStringLiteral("Noto Naskh Arabic UI"), QStringLiteral("Noto Naskh Arabic"),
+                                QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Noto Sans Arabic UI"),
                                                                  QStringLiteral("Noto Sans Arabic"),
                                                                  QStringLiteral("DejaVu Sans")});
 
-    QApplication::setApplicationDisplayName(Dialogs::applicationTitle());
+    // No application display name: Qt would append it to every window's and
+    // box's title, and each carries exactly its own.
     QApplication::setWindowIcon(QIcon(Layout::programIcon));
     QApplication::setLayoutDirection(Qt::RightToLeft);
 }

@@ -1,4 +1,5 @@
 #include "app/Tmain.h"
+#include "app/CloseGuard.h"
 #include "app/Shell.h"
 #include "app/WindowBuilder.h"
 #include "app/WindowLayout.h"
@@ -16,6 +17,7 @@
 #include "search/AnswerFind.h"
 #include "search/TitleFilter.h"
 
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -75,6 +77,7 @@ void Tmain::wire(const BuiltWindow &built)
                                                 control<QRadioButton>("RadioButton1"));
     m_find = std::make_unique<AnswerFind>(this, *m_views, FoundPos);
     m_answerFont = std::make_unique<AnswerFont>(this, *m_views);
+    m_closing = std::make_unique<CloseGuard>(*m_content);
 
     connect(control<Hotspot>("Shape1"), &Hotspot::pressed, this, &Tmain::Shape1MouseDown);
     connect(control<Hotspot>("Shape4"), &Hotspot::pressed, this, &Tmain::Shape1MouseDown);
@@ -124,6 +127,11 @@ void Tmain::focusInEvent(QFocusEvent *event)
     QWidget::focusInEvent(event);
     if (event->reason() == Qt::ActiveWindowFocusReason)
         focusNextChild();
+}
+
+void Tmain::closeEvent(QCloseEvent *event)
+{
+    event->setAccepted(m_closing->mayClose(this));
 }
 
 void Tmain::FormCreate()

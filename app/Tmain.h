@@ -6,6 +6,7 @@
 class AdvancedSearch;
 class AnswerFind;
 class AnswerFont;
+class CloseGuard;
 struct BuiltWindow;
 class AutoSizeLabel;
 class ContentData;
@@ -28,6 +29,8 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    // The close hotspot and a close asked by the desktop both come here.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void wire(const BuiltWindow &built);
@@ -80,4 +83,5 @@ private:
     std::unique_ptr<AdvancedSearch> m_search;
     std::unique_ptr<AnswerFind> m_find;
     std::unique_ptr<AnswerFont> m_answerFont;
+    std::unique_ptr<CloseGuard> m_closing;
 };

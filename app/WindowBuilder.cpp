@@ -9,11 +9,11 @@
 #include "controls/DBText.h"
 #include "controls/EditBox.h"
 #include "controls/FlatButton.h"
+#include "controls/GroupBox.h"
 #include "controls/Hotspot.h"
 #include "controls/Picture.h"
 
 #include <QFrame>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,6 +40,15 @@ const std::map<std::string, QString> &spokenNames()
         {"Panel1", QStringLiteral("جستجوی پیشرفته")},
     };
     return names;
+}
+
+// Descriptions of controls whose name is the text they show.
+const std::map<std::string, QString> &spokenDescriptions()
+{
+    static const std::map<std::string, QString> descriptions{
+        {"Label9", QStringLiteral("تعداد رکورد هاي يافت شده")},
+    };
+    return descriptions;
 }
 
 const QString spokenTitle = QStringLiteral("عنوان");
@@ -160,6 +169,8 @@ private:
             label->setText(item.text);  // after geometry and font: it keeps its right edge
         if (const auto spoken = spokenNames().find(item.name); spoken != spokenNames().end())
             widget->setAccessibleName(spoken->second);
+        if (const auto spoken = spokenDescriptions().find(item.name); spoken != spokenDescriptions().end())
+            widget->setAccessibleDescription(spoken->second);
         widget->setHidden(item.hidden);
         if (item.kind == ControlKind::Panel || item.kind == ControlKind::GroupBox)
             m_parents[item.name] = widget;
@@ -214,7 +225,7 @@ private:
             return panel;
         }
         case ControlKind::GroupBox:
-            return new QGroupBox(item.text, parent);
+            return new GroupBox(item.text, parent);
         case ControlKind::Button: {
             // A button with a frame that, like the flat ones, never takes the focus.
             auto *button = new QPushButton(item.text, parent);
@@ -247,7 +258,9 @@ private:
         text->setObjectName(viewName("DBText", slot));
         text->setGeometry(Layout::titleText(m_edition));
         applyFont(text, Layout::titleFont);
-        text->setAccessibleName(spokenTitle);
+        // Screen readers on Linux read a static text by its name alone: the
+        // name is the title shown, the description says what it is.
+        text->setAccessibleDescription(spokenTitle);
         text->hide();
         view(slot).title = text;
     }

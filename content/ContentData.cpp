@@ -38,3 +38,17 @@ void ContentData::openAll(const std::function<void(const QString &)> &report)
         attempt([&] { data.query->open(); });
     }
 }
+
+bool ContentData::writeAll(const std::function<void(const QString &)> &report)
+{
+    bool allWritten = true;
+    for (SlotData &data : m_slots) {
+        try {
+            data.query->checkBrowseMode();
+        } catch (const DataError &e) {
+            allWritten = false;
+            report(e.message());
+        }
+    }
+    return allWritten;
+}

@@ -33,6 +33,10 @@ public:
     // companion table object, then its query. A failure is handed to `report`
     // at once and the next opening follows.
     void openAll(const std::function<void(const QString &)> &report);
+    // Writes every query's pending edit as a move would (a new record left
+    // unchanged is dropped). A refused write is handed to `report`, that record
+    // stays in editing, and the next slot follows. True when none was refused.
+    bool writeAll(const std::function<void(const QString &)> &report);
 
 private:
     Connection *m_connection;

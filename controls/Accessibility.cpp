@@ -4,6 +4,7 @@
 #include "controls/Picture.h"
 
 #include <QAccessibleWidget>
+#include <QFrame>
 
 namespace {
 
@@ -67,6 +68,22 @@ private:
     AutoSizeLabel *label() const { return static_cast<AutoSizeLabel *>(widget()); }
 };
 
+// Qt reads a plain widget that is a window as a client area, and a plain
+// frame as a window's border; screen readers take the one for a pane and the
+// other for a window of its own. The window is a frame to them, a plain frame
+// inside it (the search panel) a panel.
+QAccessibleInterface *plainWidget(const QString &className, QWidget *widget)
+{
+    if (className != QLatin1String(widget->metaObject()->className()))
+        return nullptr;  // asked for a base class: the class itself has been asked first
+    const QMetaObject *base = widget->metaObject()->superClass();
+    if (widget->windowType() == Qt::Window && base == &QWidget::staticMetaObject)
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    if (!widget->isWindow() && widget->metaObject() == &QFrame::staticMetaObject)
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
+    return nullptr;
+}
+
 QAccessibleInterface *controlFactory(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
@@ -79,7 +96,7 @@ QAccessibleInterface *controlFactory(const QString &className, QObject *object)
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
     if (className == QLatin1String("AutoSizeLabel"))
         return new LabelAccessible(static_cast<AutoSizeLabel *>(object));
-    return nullptr;
+    return plainWidget(className, static_cast<QWidget *>(object));
 }
 
 } // namespace

@@ -9,6 +9,11 @@ const QString browseRight = QStringLiteral("\u25B6");  // ▶
 const QString editing = QStringLiteral("I");           // the caret of a text being changed
 const QString inserting = QStringLiteral("*");
 
+// What a screen reader says for the marks instead of the symbols' names.
+const QString spokenCurrent = QStringLiteral("رکورد جاری");
+const QString spokenEditing = QStringLiteral("رکورد در حال ویرایش");
+const QString spokenNew = QStringLiteral("رکورد تازه");
+
 } // namespace
 
 DatasetModel::DatasetModel(DataSource *source, const QString &field, const QString &title, QObject *parent)
@@ -119,13 +124,27 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     return dataset()->text(index.row(), m_column);
 }
 
+QString DatasetModel::spokenMark() const
+{
+    switch (dataset()->state()) {
+    case Dataset::State::Edit:
+        return spokenEditing;
+    case Dataset::State::Insert:
+        return spokenNew;
+    default:
+        return spokenCurrent;
+    }
+}
+
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     if (orientation == Qt::Horizontal)
         return section == 0 ? QVariant(m_title) : QVariant();
-    return section == m_marked && section == dataset()->currentRow() ? mark() : QString();
+    if (section != m_marked || section != dataset()->currentRow())
+        return QString();
+    return role == Qt::AccessibleTextRole ? spokenMark() : mark();
 }
 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const

@@ -7,7 +7,8 @@ class Dataset;
 
 // The records of a data source's dataset as a one-column table: the column
 // shows one field of every record, in the dataset's order, and the vertical
-// header marks the current record and whether it is being edited or is new.
+// header marks the current record and whether it is being edited or is new
+// (in symbols on screen, in words for screen readers).
 class DatasetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -39,6 +40,7 @@ private:
     void rowChanged(int row);
     void markCurrent();
     QString mark() const;
+    QString spokenMark() const;  // the mark in words, for screen readers
 
     DataSource *m_source;
     QString m_field;

@@ -40,7 +40,7 @@ std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial)
 void setBoxHandler(BoxHandler handler);
 void setFontHandler(FontHandler handler);
 
-// The task-bar text of every edition and the caption of its error box.
+// The caption of every edition's error box.
 inline QString applicationTitle() { return QStringLiteral("Ostravel"); }
 
 // The application's default error box: the message under the application

@@ -8,10 +8,11 @@ packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools
   libsqlite3-dev
-  fonts-noto-core fonts-dejavu-core fonts-hosny-amiri
+  fonts-noto-core fonts-noto-ui-core fonts-dejavu-core fonts-hosny-amiri
   xvfb xauth
   desktop-file-utils appstream
   dpkg-dev file
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool x11-utils
 )
 
 missing=()

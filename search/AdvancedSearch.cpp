@@ -23,7 +23,9 @@ void AdvancedSearch::search()
     const QString text = m_term->text();
     if (text.isEmpty())
         return;
-    m_content.query(Slot::Pnamaz)->replaceStatement(searchStatement(field, text));
+    Query *results = m_content.query(Slot::Pnamaz);
+    results->checkBrowseMode();  // typed text is written first, as a move writes it
+    results->replaceStatement(searchStatement(field, text));
     m_views.afterSearch();
 }
 

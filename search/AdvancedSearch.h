@@ -6,7 +6,8 @@ class QLineEdit;
 class QRadioButton;
 
 // The advanced search over the questions or answers of the search collection.
-// Errors of the data layer propagate to the caller.
+// A search writes the pending edit of its results before replacing them.
+// Errors of the data layer (a refused write included) propagate to the caller.
 class AdvancedSearch
 {
 public:

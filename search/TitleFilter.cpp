@@ -19,6 +19,9 @@ void TitleFilter::textChanged(const QString &text)
     if (!slot || text.isEmpty())
         return;
     Query *query = m_content.query(*slot);
+    // What was typed into the slot is written first, as a move writes it; a
+    // refused write ends the filter with the record still in editing.
+    query->checkBrowseMode();
     query->replaceStatement(filterStatement(*slot, text));
     m_showCount(QString::number(query->recordCount()));
 }
@@ -29,6 +32,8 @@ void TitleFilter::cancel()
     const auto slot = m_views.current(CurrentSlot::filterOrder);
     if (!slot)
         return;
-    m_content.query(*slot)->replaceStatement(cancelStatement(*slot));
+    Query *query = m_content.query(*slot);
+    query->checkBrowseMode();
+    query->replaceStatement(cancelStatement(*slot));
     m_showCount(QString());
 }

@@ -7,8 +7,9 @@ class ContentData;
 class ViewSwitcher;
 class QWidget;
 
-// The live title filter of the six topic slots and its cancel button.
-// Errors of the data layer propagate to the caller.
+// The live title filter of the six topic slots and its cancel button. Both
+// write the slot's pending edit before replacing its result. Errors of the
+// data layer (a refused write included) propagate to the caller.
 class TitleFilter
 {
 public:

@@ -1,6 +1,5 @@
 #include "app/Startup.h"
 #include "app/Tmain.h"
-#include "app/WindowLayout.h"
 #include "controls/DBMemo.h"
 #include "controls/DBText.h"
 #include "controls/FlatButton.h"
@@ -14,6 +13,7 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -110,49 +110,96 @@ private slots:
         m_db.reset();
     }
 
-    // Every control of the layout table, where the table puts it and as it looks.
+    // The controls users see, where the layout puts them and as they look,
+    // written out from the layout's tables. A label sizes itself to its text:
+    // its top and right edge are the layout's, its width is the text's.
     void layoutControls_data()
     {
         QTest::addColumn<QString>("name");
-        for (const ControlItem &item : Layout::windowControls(edition(QStringLiteral("kalam"))))
-            QTest::newRow(item.name) << QString::fromLatin1(item.name);
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixels");      // of Tahoma; 0 for a picture or hotspot
+        QTest::addColumn<QColor>("colour");   // invalid: the window-text colour
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("hand");
+        const QColor maroon(0x80, 0, 0), darkGreen(0x00, 0x40, 0x00), olive(0x80, 0x80, 0), red(0xFF, 0, 0);
+        const QColor windowText;
+        auto row = [](const char *name, const char *parent, QRect place, const char *text, int pixels,
+                      QColor colour, bool hidden, bool hand) {
+            QTest::newRow(name) << name << parent << place << QString::fromUtf8(text) << pixels << colour << hidden
+                                << hand;
+        };
+        row("Image1", "main", {0, 0, 865, 682}, "", 0, windowText, false, false);
+        row("Image4", "main", {736, 0, 129, 41}, "", 0, windowText, false, false);
+        row("Image2", "main", {658, 107, 165, 28}, "", 0, windowText, false, false);  // moved by the start view
+        row("Label2", "main", {539, 116, 43, 18}, "موضوع", 15, darkGreen, false, false);
+        row("Label8", "main", {713, 406, 122, 13}, "تعداد رکورد هاي يافت شده", 11, darkGreen, true, false);
+        row("Label9", "main", {677, 403, 4, 14}, "", 12, windowText, false, false);
+        row("SpeedButton1", "main", {346, 611, 97, 28}, "سوال قبلي", 12, maroon, false, true);
+        row("SpeedButton2", "main", {448, 611, 97, 28}, "سوال بعدي", 12, maroon, false, true);
+        row("SpeedButton3", "main", {244, 611, 97, 28}, "اولين سوال", 12, maroon, false, true);
+        row("SpeedButton4", "main", {142, 611, 97, 28}, "آخرين سوال", 12, maroon, false, true);
+        row("SpeedButton6", "main", {763, 424, 89, 31}, "جستجو در متن", 12, maroon, false, true);
+        row("SpeedButton5", "main", {664, 373, 35, 22}, "لغو ", 12, red, false, true);
+        row("SpeedButton7", "main", {40, 611, 97, 28}, "تنظيمات", 12, maroon, false, true);
+        row("SpeedButton8", "main", {632, 424, 121, 31}, "جستجوي پيشرفته", 11, maroon, false, false);
+        row("Shape1", "main", {208, 656, 173, 25}, "", 0, windowText, false, true);
+        row("Shape2", "main", {826, 15, 17, 17}, "", 0, windowText, false, true);
+        row("Shape3", "main", {800, 16, 17, 17}, "", 0, windowText, false, true);
+        row("Shape4", "main", {20, 1, 137, 128}, "", 0, windowText, false, true);
+        row("Edit1", "main", {704, 376, 106, 19}, "جستجو....", 13, olive, false, false);
+        row("Panel1", "main", {610, 315, 255, 368}, "", 0, windowText, true, false);
+        row("Image3", "Panel1", {0, 0, 255, 368}, "", 0, windowText, false, false);
+        row("GroupBox1", "Panel1", {40, 96, 193, 89}, "  تنظيمات   ", 12, windowText, false, false);
+        row("SpeedButton9", "GroupBox1", {120, 62, 49, 22}, "جستجو", 12, windowText, false, false);
+        row("SpeedButton10", "GroupBox1", {32, 62, 57, 22}, "لغو", 12, windowText, false, false);
+        row("RadioButton1", "GroupBox1", {72, 16, 113, 17}, "جستجو در پرسش", 12, windowText, false, false);
+        row("RadioButton2", "GroupBox1", {72, 40, 113, 17}, "جستجو در پاسخ", 12, windowText, false, false);
+        row("ebarat", "Panel1", {56, 61, 143, 22}, "جستجو", 12, olive, false, false);
     }
     void layoutControls()
     {
         QFETCH(QString, name);
-        const auto controls = Layout::windowControls(edition(QStringLiteral("kalam")));
-        const ControlItem &item = Layout::control(controls, name.toLatin1().constData());
-        QWidget *control = find(item.name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, place);
+        QFETCH(QString, text);
+        QFETCH(int, pixels);
+        QFETCH(QColor, colour);
+        QFETCH(bool, hidden);
+        QFETCH(bool, hand);
+        QWidget *control = find(name.toLatin1().constData());
 
-        QCOMPARE(control->parentWidget()->objectName(), QLatin1String(item.parent ? item.parent : "main"));
-        if (qobject_cast<QLabel *>(control)) {
-            // Labels size themselves to their text and keep their right edge.
-            QCOMPARE(control->x() + control->width(), item.rect.x() + item.rect.width());
-            QCOMPARE(control->y(), item.rect.y());
-            QCOMPARE(qobject_cast<QLabel *>(control)->text(), item.text);
-        } else if (name == QLatin1String("Image2")) {
-            // The topic marker's top in the layout is replaced by the start view.
-            QCOMPARE(control->geometry(), item.rect.translated(0, 107 - item.rect.y()));
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QColor shown = control->palette().color(QPalette::Text);
+        if (auto *label = qobject_cast<QLabel *>(control)) {
+            QCOMPARE(label->x() + label->width(), place.x() + place.width());
+            QCOMPARE(label->y(), place.y());
+            QCOMPARE(label->text(), text);
+            shown = label->palette().color(QPalette::WindowText);
         } else {
-            QCOMPARE(control->geometry(), item.rect);
+            QCOMPARE(control->geometry(), place);
         }
-        if (auto *button = qobject_cast<QAbstractButton *>(control))
-            QCOMPARE(button->text(), item.text);
+        if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+            QCOMPARE(button->text(), text);
+            shown = button->palette().color(QPalette::ButtonText);
+        }
         if (auto *edit = qobject_cast<QLineEdit *>(control)) {
-            QCOMPARE(edit->text(), item.text);
+            QCOMPARE(edit->text(), text);
             QVERIFY(!edit->hasFrame());
-            QCOMPARE(edit->palette().color(QPalette::Base), QColor(QRgb(item.background)));
+            QCOMPARE(edit->palette().color(QPalette::Base), QColor(0xEC, 0xF8, 0xEC));
         }
-        if (item.font.family) {
-            QCOMPARE(control->font().family(), QLatin1String(item.font.family));
-            QCOMPARE(control->font().pixelSize(), item.font.pixelHeight);
-            if (!item.font.windowText)
-                QCOMPARE(control->palette().color(QPalette::Text), QColor(QRgb(item.font.rgb)));
-        } else {
-            QCOMPARE(control->font(), m_window->font());
+        if (auto *group = qobject_cast<QGroupBox *>(control)) {
+            QCOMPARE(group->title(), text);
+            QCOMPARE(group->palette().color(QPalette::Window), QColor(0xD9, 0xF1, 0xD1));
         }
-        QCOMPARE(control->isVisibleTo(m_window.get()), !item.hidden && !item.parent);
-        QCOMPARE(control->cursor().shape() == Qt::PointingHandCursor, item.handCursor);
+        if (pixels) {
+            QCOMPARE(control->font().family(), QStringLiteral("Tahoma"));
+            QCOMPARE(control->font().pixelSize(), pixels);
+            QCOMPARE(shown, colour.isValid() ? colour : m_window->palette().color(QPalette::WindowText));
+        }
+        QCOMPARE(control->isVisibleTo(m_window.get()), !hidden && parent == QLatin1String("main"));
+        QCOMPARE(control->cursor().shape() == Qt::PointingHandCursor, hand);
     }
 
     void layoutSpotChecks()
@@ -297,6 +344,39 @@ private slots:
             QCOMPARE(editor->font().pixelSize(), 12);
             QTest::keyClick(editor, Qt::Key_Escape);
         }
+    }
+
+    // The caption sits in the frame's top edge: its letters span the top
+    // line, which breaks off behind them; neither reaches a control of the group.
+    void groupBoxCaptionInTheFrame()
+    {
+        QWidget *group = find("GroupBox1");
+        QImage drawn(group->size(), QImage::Format_RGB32);
+        group->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);  // the group alone
+        const QRgb face = QColor(0xD9, 0xF1, 0xD1).rgb();
+        auto marked = [&](int x, int y) { return drawn.pixel(x, y) != face; };
+
+        for (QWidget *child : group->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            for (int y = child->y(); y <= child->geometry().bottom(); ++y)
+                for (int x = child->x(); x <= child->geometry().right(); ++x)
+                    QVERIFY2(!marked(x, y), qPrintable(QStringLiteral("%1 at %2,%3").arg(child->objectName()).arg(x).arg(y)));
+
+        int line = 0;  // the top line, found at the left where no caption is
+        while (line < drawn.height() && !marked(10, line))
+            ++line;
+        QVERIFY(line < 16);
+        QRect caption;  // the caption's letters: the marks above the controls, right of the middle
+        for (int y = 0; y < 16; ++y)
+            for (int x = drawn.width() / 2; x < drawn.width() - 4; ++x)
+                if (marked(x, y) && y != line && y != line + 1)
+                    caption |= QRect(x, y, 1, 1);
+        QVERIFY(caption.width() > 20);
+        QVERIFY2(caption.top() < line && caption.bottom() > line + 1,
+                 qPrintable(QStringLiteral("caption rows %1-%2, line %3").arg(caption.top()).arg(caption.bottom()).arg(line)));
+        QVERIFY(caption.right() > drawn.width() - 20);  // near the edge where reading starts
+        // The line breaks off on both sides of the letters, where the caption's blanks are.
+        QVERIFY(!marked(caption.left() - 2, line) && !marked(caption.right() + 2, line));
+        QVERIFY(marked(caption.left() - 20, line));
     }
 
     // Bottom to top among the window's own controls: painted ones in layout
@@ -473,7 +553,6 @@ private slots:
         QTest::newRow("background") << "Image1" << int(QAccessible::Graphic) << "تصویر زمینه";
         QTest::newRow("filter box") << "Edit1" << int(QAccessible::EditableText) << "جستجو";
         QTest::newRow("search term") << "ebarat" << int(QAccessible::EditableText) << "عبارت جستجو";
-        QTest::newRow("title") << "DBTextkolliyat" << int(QAccessible::StaticText) << "عنوان";
         QTest::newRow("question") << "Memopokolliyat" << int(QAccessible::EditableText) << "پرسش";
         QTest::newRow("answer") << "Memopakolliyat" << int(QAccessible::EditableText) << "پاسخ";
         QTest::newRow("footnotes") << "Memomankolliyat" << int(QAccessible::EditableText) << "منابع";
@@ -500,7 +579,12 @@ private slots:
         QVERIFY(!iface("Memopakolliyat")->state().invisible);
         QVERIFY(iface("Memopamoghadamat")->state().invisible);
         QVERIFY(iface("Panel1")->state().invisible);
-        QCOMPARE(iface("DBTextkolliyat")->text(QAccessible::Value), find<DBText>("DBTextkolliyat")->text());
+        // The title is read as a label is, by its name; the description says what it is.
+        const QString firstTitle = find<DBText>("DBTextkolliyat")->text();
+        QVERIFY(!firstTitle.isEmpty());
+        QCOMPARE(iface("DBTextkolliyat")->role(), QAccessible::StaticText);
+        QCOMPARE(iface("DBTextkolliyat")->text(QAccessible::Name), firstTitle);
+        QCOMPARE(iface("DBTextkolliyat")->text(QAccessible::Description), QStringLiteral("عنوان"));
         QCOMPARE(iface("Memopakolliyat")->text(QAccessible::Value),
                  find<QPlainTextEdit>("Memopakolliyat")->toPlainText());
         QVERIFY(!iface("Memopakolliyat")->text(QAccessible::Value).isEmpty());
@@ -509,6 +593,8 @@ private slots:
 
         // The grid tells its titles and which row is the current record.
         click("SpeedButton2");
+        QCOMPARE(iface("DBTextkolliyat")->text(QAccessible::Name),
+                 m_db->scalar("SELECT kholase FROM kolliyat ORDER BY rowid LIMIT 1 OFFSET 1"));
         QAccessibleTableInterface *table = iface("DBkolliyat")->tableInterface();
         QVERIFY(table);
         QAccessibleInterface *cell = table->cellAt(1, 0);
@@ -517,6 +603,15 @@ private slots:
                  m_db->scalar("SELECT kholase FROM kolliyat ORDER BY rowid LIMIT 1 OFFSET 1"));
         QVERIFY(cell->state().selected);
         QVERIFY(!table->cellAt(0, 0)->state().selected);
+        // The indicator is read in words, not as the names of its symbols.
+        const QAbstractItemModel *rows = find<QTableView>("DBkolliyat")->model();
+        QCOMPARE(rows->headerData(1, Qt::Vertical, Qt::AccessibleTextRole).toString(), QStringLiteral("رکورد جاری"));
+        QCOMPARE(rows->headerData(0, Qt::Vertical, Qt::AccessibleTextRole).toString(), QString());
+        auto *answer = find<QPlainTextEdit>("Memopakolliyat");
+        answer->setFocus();
+        typeText(answer, QStringLiteral("ب"));
+        QCOMPARE(rows->headerData(1, Qt::Vertical, Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("رکورد در حال ویرایش"));
 
         // Pressing a hotspot or a link through the screen reader acts like the mouse.
         iface("Label3")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

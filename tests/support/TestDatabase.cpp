@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +42,17 @@ TestDatabase::TestDatabase(const QString &sql, const QString &fileName)
 TestDatabase::~TestDatabase()
 {
     QDir::setCurrent(m_previousFolder);
+    if (m_immutable)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path()});
+}
+
+bool TestDatabase::makeReadOnly()
+{
+    // Root writes through permission bits; the immutable attribute stops root too.
+    if (geteuid() != 0)
+        return QFile::setPermissions(path(), QFileDevice::ReadOwner);
+    m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path()}) == 0;
+    return m_immutable;
 }
 
 QString TestDatabase::path() const

@@ -26,8 +26,13 @@ public:
     QString scalar(const QString &sql) const;
     int count(const QString &sql) const { return scalar(sql).toInt(); }
 
+    // Makes the file read-only, for root as well (through the immutable
+    // attribute); false where that cannot be done. Undone with the object.
+    bool makeReadOnly();
+
 private:
     QTemporaryDir m_dir;
     QString m_fileName;
     QString m_previousFolder;
+    bool m_immutable = false;
 };

@@ -1,0 +1,14 @@
+#include "app/CloseGuard.h"
+#include "content/ContentData.h"
+#include "controls/Dialogs.h"
+
+bool CloseGuard::mayClose(QWidget *window)
+{
+    if (m_refusedOnce) {
+        m_content.writeAll([](const QString &) {});
+        return true;
+    }
+    const bool written = m_content.writeAll([window](const QString &message) { Dialogs::showError(window, message); });
+    m_refusedOnce = !written;
+    return written;
+}
