@@ -1,0 +1,500 @@
+#include "content/AccessTables.h"
+#include "content/DataError.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QStringList>
+
+#include <mdbtools.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <limits>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Flags in a data page's table of row offsets. libmdb 1.0 takes these two the
+// other way round: it returns deleted rows and skips moved ones.
+constexpr int rowOffsetMask = 0x1fff;
+constexpr int deletedRow = 0x8000;
+constexpr int movedRow = 0x4000;  // the row holds where it went: page << 8 | row
+constexpr int longValueHeader = 12;
+
+QString quoted(const char *name)
+{
+    return QStringLiteral("\"%1\"").arg(QString::fromUtf8(name));
+}
+
+QString identifier(const char *name)
+{
+    QString text = QString::fromUtf8(name);
+    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+[[noreturn]] void damaged(const QString &why)
+{
+    throw DataError(QStringLiteral("the Access file is damaged: %1").arg(why));
+}
+
+// The file's bytes, served to libmdb as its stream. libmdb is told the file is
+// endless, so that it asks for every page it wants; a page past the real end is
+// refused and remembered, which tells a file cut short from a whole one.
+struct PageSource {
+    const char *data = nullptr;
+    off64_t size = 0;
+    off64_t position = 0;
+    off64_t firstMissing = -1;  // offset of the first page asked for beyond the end
+
+    static constexpr off64_t endless = std::numeric_limits<off64_t>::max() / 4;
+
+    static ssize_t read(void *cookie, char *buffer, size_t wanted)
+    {
+        auto *source = static_cast<PageSource *>(cookie);
+        const off64_t available = std::max<off64_t>(source->size - source->position, 0);
+        const size_t count = size_t(std::min<off64_t>(off64_t(wanted), available));
+        std::memcpy(buffer, source->data + source->position, count);
+        source->position += off64_t(count);
+        return ssize_t(count);
+    }
+    static int seek(void *cookie, off64_t *offset, int whence)
+    {
+        auto *source = static_cast<PageSource *>(cookie);
+        const off64_t target = whence == SEEK_SET ? *offset
+            : whence == SEEK_CUR                  ? source->position + *offset
+                                                  : endless + *offset;
+        if (whence == SEEK_SET && target >= source->size) {
+            if (source->firstMissing < 0)
+                source->firstMissing = target;
+            errno = EINVAL;
+            return -1;
+        }
+        source->position = *offset = target;
+        return 0;
+    }
+};
+
+class MappedFile
+{
+public:
+    explicit MappedFile(const QString &path)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat info;
+        if (m_fd < 0 || fstat(m_fd, &info) != 0)
+            throw DataError(QStringLiteral("the file cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
+        if (!S_ISREG(info.st_mode))
+            throw DataError(QStringLiteral("it is not a regular file"));
+        m_size = info.st_size;
+        if (m_size == 0)
+            throw DataError(QStringLiteral("the file is empty"));
+        m_data = mmap(nullptr, size_t(m_size), PROT_READ, MAP_PRIVATE, m_fd, 0);
+        if (m_data == MAP_FAILED)
+            throw DataError(QStringLiteral("the file cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
+    }
+    ~MappedFile()
+    {
+        if (m_data != MAP_FAILED)
+            munmap(m_data, size_t(m_size));
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    MappedFile(const MappedFile &) = delete;
+    MappedFile &operator=(const MappedFile &) = delete;
+
+    char *data() const { return static_cast<char *>(m_data); }
+    off64_t size() const { return m_size; }
+
+private:
+    int m_fd = -1;
+    void *m_data = MAP_FAILED;
+    off64_t m_size = 0;
+};
+
+// libmdb on the mapped file, reading through a PageSource.
+class JetFile
+{
+public:
+    JetFile(const MappedFile &file, PageSource &source)
+    {
+        m_mdb = mdb_open_buffer(file.data(), size_t(file.size()), MDB_NOFLAGS);
+        if (!m_mdb)
+            throw DataError(QStringLiteral("the Access file cannot be read: its first page is not that of a "
+                                           "Jet 3, Jet 4 or ACE database"));
+        const off64_t pageSize = m_mdb->fmt->pg_size;
+        if (file.size() % pageSize != 0)
+            damaged(QStringLiteral("it is cut short (%1 bytes, not a whole number of pages of %2 bytes)")
+                        .arg(file.size()).arg(pageSize));
+        if (file.size() < 3 * pageSize)  // the list of tables starts on the third page
+            damaged(QStringLiteral("it is cut short (it holds only %1 page%2)")
+                        .arg(file.size() / pageSize)
+                        .arg(file.size() / pageSize == 1 ? "" : "s"));
+        source.data = file.data();
+        source.size = file.size();
+        FILE *stream = fopencookie(&source, "r", {PageSource::read, nullptr, PageSource::seek, nullptr});
+        if (!stream)
+            throw DataError(QStringLiteral("the file cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
+        setvbuf(stream, nullptr, _IONBF, 0);
+        fclose(m_mdb->f->stream);
+        m_mdb->f->stream = stream;
+        // libmdb converts Jet 4 text as UCS-2, which turns every character
+        // outside the Basic Multilingual Plane into "??". UTF-16 is what Access stores.
+        if (!IS_JET3(m_mdb)) {
+            iconv_close(m_mdb->iconv_in);
+            m_mdb->iconv_in = iconv_open("UTF-8", "UTF-16LE");
+        }
+    }
+    ~JetFile() { mdb_close(m_mdb); }
+    JetFile(const JetFile &) = delete;
+    JetFile &operator=(const JetFile &) = delete;
+
+    MdbHandle *handle() const { return m_mdb; }
+
+private:
+    MdbHandle *m_mdb = nullptr;
+};
+
+void exec(sqlite3 *db, const QString &sql, const QString &what)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error);
+        sqlite3_free(error);
+        throw DataError(QStringLiteral("%1 cannot be copied (%2)").arg(what, message));
+    }
+}
+
+const char *sqlType(int mdbType)
+{
+    switch (mdbType) {
+    case MDB_BOOL:
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+    case MDB_COMPLEX:
+        return "INTEGER";
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+        return "REAL";
+    case MDB_BINARY:
+    case MDB_OLE:
+        return "BLOB";
+    default:  // text, memo; dates, money, decimals and GUIDs written out exactly
+        return "TEXT";
+    }
+}
+
+// Bytes a fixed-size value of a type takes in the row.
+int fixedSize(int mdbType)
+{
+    switch (mdbType) {
+    case MDB_BYTE: return 1;
+    case MDB_INT: return 2;
+    case MDB_LONGINT:
+    case MDB_COMPLEX:
+    case MDB_FLOAT: return 4;
+    case MDB_DOUBLE:
+    case MDB_DATETIME:
+    case MDB_MONEY: return 8;
+    case MDB_REPID: return 16;
+    case MDB_NUMERIC: return 17;
+    default: return 0;
+    }
+}
+
+// Reads the rows of one table into an INSERT statement.
+class TableCopier
+{
+public:
+    TableCopier(MdbTableDef *table, sqlite3_stmt *insert, qint64 fileSize)
+        : m_table(table), m_mdb(table->entry->mdb), m_insert(insert), m_fileSize(fileSize), m_fields(table->num_cols),
+          m_chunk(size_t(m_mdb->fmt->pg_size)), m_values(table->num_cols)
+    {
+        for (unsigned i = 0; i < table->num_cols; ++i) {
+            auto *column = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
+            if (column->col_type == MDB_MEMO || column->col_type == MDB_OLE)
+                column->bind_ptr = m_chunk.data();  // where mdb_ole_read puts each piece
+        }
+    }
+
+    void copyRows()
+    {
+        mdb_rewind_table(m_table);
+        while (mdb_read_next_dpg(m_table)) {
+            const guint32 page = m_table->cur_phys_pg;
+            const int rows = mdb_get_int16(m_mdb->pg_buf, m_mdb->fmt->row_count_offset);
+            for (int row = 0; row < rows; ++row) {
+                int start = 0;
+                size_t size = 0;
+                const bool found = mdb_find_row(m_mdb, row, &start, &size) == 0;
+                if (start & deletedRow)
+                    continue;
+                if (!found || size == 0)
+                    damaged(rowProblem(page, row));
+                if (start & movedRow)
+                    copyMovedRow(page, row, start & rowOffsetMask, size);
+                else
+                    copyRow(page, row, start & rowOffsetMask, size);
+            }
+        }
+    }
+
+private:
+    QString tableName() const { return quoted(m_table->name); }
+    QString rowProblem(guint32 page, int row) const
+    {
+        return QStringLiteral("record %1 on page %2 of the table %3 cannot be read").arg(row).arg(page).arg(tableName());
+    }
+
+    // A row that grew too big for its page was moved to another one; its old
+    // place holds the new address, and the row in its new place is flagged as
+    // deleted so that a scan does not meet it twice.
+    void copyMovedRow(guint32 page, int row, int start, size_t size)
+    {
+        int hops = 0;
+        while (true) {
+            if (size < 4 || ++hops > 8)
+                damaged(rowProblem(page, row));
+            const long address = mdb_get_int32(m_mdb->pg_buf, start);
+            const guint32 target = guint32(address) >> 8;
+            const int targetRow = int(address & 0xff);
+            if (mdb_read_pg(m_mdb, target) != m_mdb->fmt->pg_size || m_mdb->pg_buf[0] != MDB_PAGE_DATA
+                || guint32(mdb_get_int32(m_mdb->pg_buf, 4)) != m_table->entry->table_pg
+                || mdb_find_row(m_mdb, targetRow, &start, &size) != 0 || size == 0)
+                damaged(rowProblem(page, row));
+            if (!(start & movedRow))
+                break;
+            start &= rowOffsetMask;
+        }
+        copyRow(page, row, start & rowOffsetMask, size);
+        if (mdb_read_pg(m_mdb, page) != m_mdb->fmt->pg_size)
+            damaged(rowProblem(page, row));
+    }
+
+    void copyRow(guint32 page, int row, int start, size_t size)
+    {
+        if (mdb_crack_row(m_table, start, size, m_fields.data()) < 0)
+            damaged(rowProblem(page, row));
+        for (unsigned i = 0; i < m_table->num_cols; ++i)
+            bindValue(int(i), page, row);
+        if (sqlite3_step(m_insert) != SQLITE_DONE)
+            throw DataError(QStringLiteral("the table %1 cannot be copied (%2)")
+                                .arg(tableName(), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_insert)))));
+        sqlite3_reset(m_insert);
+    }
+
+    void bindValue(int i, guint32 page, int row)
+    {
+        const MdbField &field = m_fields[i];
+        auto *column = static_cast<MdbColumn *>(g_ptr_array_index(m_table->columns, i));
+        const int parameter = i + 1;
+        const int type = column->col_type;
+        if (type == MDB_BOOL) {  // held in the null mask: set means true
+            sqlite3_bind_int(m_insert, parameter, field.is_null ? 0 : 1);
+            return;
+        }
+        if (field.is_null) {
+            sqlite3_bind_null(m_insert, parameter);
+            return;
+        }
+        if (field.siz < fixedSize(type))
+            damaged(rowProblem(page, row));
+        unsigned char *at = m_mdb->pg_buf + field.start;
+        QByteArray &value = m_values[i];
+        switch (type) {
+        case MDB_BYTE:
+            sqlite3_bind_int(m_insert, parameter, mdb_get_byte(at, 0));
+            return;
+        case MDB_INT:
+            sqlite3_bind_int(m_insert, parameter, qint16(mdb_get_int16(at, 0)));
+            return;
+        case MDB_LONGINT:
+        case MDB_COMPLEX:
+            sqlite3_bind_int(m_insert, parameter, qint32(quint32(mdb_get_int32(at, 0))));
+            return;
+        case MDB_FLOAT:
+            sqlite3_bind_double(m_insert, parameter, mdb_get_single(at, 0));
+            return;
+        case MDB_DOUBLE:
+            sqlite3_bind_double(m_insert, parameter, mdb_get_double(at, 0));
+            return;
+        case MDB_DATETIME:
+            bindDate(parameter, mdb_get_double(at, 0));
+            return;
+        case MDB_MONEY:
+            bindLibraryText(parameter, mdb_money_to_string(m_mdb, field.start));
+            return;
+        case MDB_NUMERIC:
+            bindLibraryText(parameter, mdb_numeric_to_string(m_mdb, field.start, column->col_scale, column->col_prec));
+            return;
+        case MDB_REPID:
+            bindLibraryText(parameter, mdb_uuid_to_string_fmt(m_mdb->pg_buf, field.start, MDB_BRACES_4_2_2_8));
+            return;
+        case MDB_TEXT:
+            value = toUtf8(reinterpret_cast<const char *>(at), field.siz);
+            sqlite3_bind_text(m_insert, parameter, value.constData(), int(value.size()), SQLITE_STATIC);
+            return;
+        case MDB_MEMO:
+            value = toUtf8(longValue(column, field, page, row));
+            sqlite3_bind_text(m_insert, parameter, value.constData(), int(value.size()), SQLITE_STATIC);
+            return;
+        case MDB_OLE:
+            value = longValue(column, field, page, row);
+            sqlite3_bind_blob(m_insert, parameter, value.constData(), int(value.size()), SQLITE_STATIC);
+            return;
+        default:  // binary and anything newer: the bytes as stored
+            value = QByteArray(reinterpret_cast<const char *>(at), field.siz);
+            sqlite3_bind_blob(m_insert, parameter, value.constData(), int(value.size()), SQLITE_STATIC);
+            return;
+        }
+    }
+
+    void bindLibraryText(int parameter, char *text)
+    {
+        sqlite3_bind_text(m_insert, parameter, text, -1, SQLITE_TRANSIENT);
+        g_free(text);
+    }
+
+    void bindDate(int parameter, double days)
+    {
+        if (days < 0.0 || days > 1e6) {  // outside what libmdb turns into a date
+            sqlite3_bind_double(m_insert, parameter, days);
+            return;
+        }
+        struct tm t = {};
+        mdb_date_to_tm(days, &t);
+        char text[64];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
+                      t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+        sqlite3_bind_text(m_insert, parameter, text, -1, SQLITE_TRANSIENT);
+    }
+
+    // Text as stored (UTF-16, possibly in Access's compressed form, or the
+    // code page of a Jet 3 file) to UTF-8, through libmdb. The buffer is sized
+    // for the value, so nothing is cut: at most three UTF-8 bytes per byte stored.
+    QByteArray toUtf8(const char *stored, int size) const
+    {
+        QByteArray utf8(3 * qsizetype(size) + 4, Qt::Uninitialized);
+        const int length = mdb_unicode2ascii(m_mdb, stored, size_t(size), utf8.data(), size_t(utf8.size()));
+        utf8.truncate(length);
+        return utf8;
+    }
+    QByteArray toUtf8(const QByteArray &stored) const { return toUtf8(stored.constData(), int(stored.size())); }
+
+    // A MEMO or OLE value whole: kept in the row, on one long-value page, or
+    // in a chain of them. Its header says how long it is; anything less is damage.
+    QByteArray longValue(MdbColumn *column, const MdbField &field, guint32 page, int row)
+    {
+        if (field.siz < longValueHeader)
+            damaged(rowProblem(page, row));
+        unsigned char header[longValueHeader];
+        std::memcpy(header, m_mdb->pg_buf + field.start, longValueHeader);
+        const quint32 word = quint32(mdb_get_int32(header, 0));
+        const qint64 length = word & 0x3fffffff;
+        const bool inRow = word & 0x80000000;
+        const auto incomplete = [&] {
+            return QStringLiteral("a long value of column \"%1\" in record %2 on page %3 of the table %4 is incomplete")
+                .arg(QString::fromUtf8(column->name)).arg(row).arg(page).arg(tableName());
+        };
+        if (inRow && length != field.siz - longValueHeader)
+            damaged(incomplete());
+        if (length > m_fileSize)
+            damaged(incomplete());
+        column->cur_value_start = field.start;
+        column->cur_value_len = field.siz;
+        QByteArray value;
+        value.reserve(length);
+        size_t piece = mdb_ole_read(m_mdb, column, header, m_chunk.size());
+        value.append(m_chunk.data(), qsizetype(piece));
+        while (value.size() < length && (piece = mdb_ole_read_next(m_mdb, column, header)) > 0)
+            value.append(m_chunk.data(), qsizetype(piece));
+        if (value.size() < length)
+            damaged(incomplete());
+        value.truncate(length);
+        return value;
+    }
+
+    MdbTableDef *m_table;
+    MdbHandle *m_mdb;
+    sqlite3_stmt *m_insert;
+    qint64 m_fileSize;
+    std::vector<MdbField> m_fields;
+    std::vector<char> m_chunk;
+    std::vector<QByteArray> m_values;  // bound without a copy until the row is written
+};
+
+void copyTable(MdbCatalogEntry *entry, sqlite3 *db, qint64 fileSize)
+{
+    const QString name = quoted(entry->object_name);
+    MdbTableDef *table = mdb_read_table(entry);
+    if (!table)
+        damaged(QStringLiteral("the table %1 cannot be read").arg(name));
+    const auto freeTable = qScopeGuard([table] { mdb_free_tabledef(table); });
+    if (!mdb_read_columns(table) || table->num_cols == 0)
+        damaged(QStringLiteral("the columns of the table %1 cannot be read").arg(name));
+
+    QStringList columns, parameters;
+    for (unsigned i = 0; i < table->num_cols; ++i) {
+        auto *column = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
+        columns << identifier(column->name) + QLatin1Char(' ') + QLatin1String(sqlType(column->col_type));
+        parameters << QStringLiteral("?%1").arg(i + 1);
+    }
+    const QString what = QStringLiteral("the table %1").arg(name);
+    exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(identifier(entry->object_name), columns.join(QLatin1String(", "))),
+         what);
+    const QByteArray insertSql = QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                                     .arg(identifier(entry->object_name), parameters.join(QLatin1String(", ")))
+                                     .toUtf8();
+    sqlite3_stmt *insert = nullptr;
+    if (sqlite3_prepare_v2(db, insertSql.constData(), int(insertSql.size()), &insert, nullptr) != SQLITE_OK)
+        throw DataError(QStringLiteral("%1 cannot be copied (%2)").arg(what, QString::fromUtf8(sqlite3_errmsg(db))));
+    const auto finalize = qScopeGuard([insert] { sqlite3_finalize(insert); });
+    TableCopier(table, insert, fileSize).copyRows();
+}
+
+} // namespace
+
+void copyAccessTables(const QString &path, sqlite3 *db, const AccessCopyOptions &options)
+{
+    const MappedFile file(path);
+    PageSource source;
+    try {
+        const JetFile mdbFile(file, source);
+        MdbHandle *mdb = mdbFile.handle();
+        GPtrArray *catalog = mdb_read_catalog(mdb, MDB_ANY);
+        if (!catalog)
+            damaged(QStringLiteral("its list of tables cannot be read"));
+        exec(db, QStringLiteral("BEGIN"), QStringLiteral("the file"));
+        std::vector<MdbCatalogEntry *> queries;
+        for (guint i = 0; i < catalog->len; ++i) {
+            auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(catalog, i));
+            if (mdb_is_user_table(entry))
+                copyTable(entry, db, file.size());
+            else if (entry->object_type == MDB_QUERY)
+                queries.push_back(entry);
+        }
+        if (options.storedQueriesAsEmptyViews)
+            for (MdbCatalogEntry *query : queries)
+                sqlite3_exec(db, QStringLiteral("CREATE VIEW %1 AS SELECT NULL WHERE 0")
+                                     .arg(identifier(query->object_name)).toUtf8().constData(),
+                             nullptr, nullptr, nullptr);
+        exec(db, QStringLiteral("COMMIT"), QStringLiteral("the file"));
+    } catch (const DataError &) {
+        // Whatever libmdb made of a page it could not have, the missing page is the cause.
+        if (source.firstMissing >= 0 && source.size > 0)
+            damaged(QStringLiteral("it is cut short (it refers to a page at byte %1, but ends at byte %2)")
+                        .arg(source.firstMissing).arg(source.size));
+        throw;
+    }
+    if (source.firstMissing >= 0)
+        damaged(QStringLiteral("it is cut short (it refers to a page at byte %1, but ends at byte %2)")
+                    .arg(source.firstMissing).arg(source.size));
+}
