@@ -1,4 +1,5 @@
 #include "JetDump.h"
+#include "JetWriter.h"
 #include "TestDatabase.h"
 
 #include "content/ContentData.h"
@@ -87,6 +88,47 @@ private slots:
         QVERIFY(connection.isAccessCopy());
         const QStringList differences = differencesFromDump(connection.handle(), JetDump::load(fixture));
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+    }
+
+    // Cases the fixtures lack, written with JetWriter: libmdb 1.0 alone would
+    // return the deleted record, leave out the moved one, give NULL for the
+    // empty text and "??" for a character outside the Basic Multilingual Plane.
+    void recordsAsStoredInTheFile()
+    {
+        JetWriter writer(jetFixture("kalam-jet4.mdb"), "kolliyat");
+        const QString longAnswer = QString("سطری از پاسخ بلند\r\n").repeated(600);  // 21,000 bytes: a chain of pages
+        const QString pageLong = QString("پاسخ ").repeated(300);                       // 3,000 bytes: one page
+        const QVariant null;
+        const QList<QVariantList> rows{
+            {1, "عنوان یک", "", null, "پانوشت"},
+            {2, "حذف شده", "پ", "پاسخ", null},
+            {3, "جابه‌جا شده", "پرسش", longAnswer, "x"},
+            {4, "Ref: Kashf al-Murad, p. 290", "ascii only", "é and ü", ""},
+            {5, "نماد 😀 و 𝕏", null, pageLong, null},
+        };
+        writer.addRow(rows[0]);
+        writer.addRow(rows[1], JetWriter::Row::Deleted);
+        writer.addRow(rows[2], JetWriter::Row::Moved);
+        writer.setCompressText(true);
+        writer.addRow(rows[3]);
+        writer.setCompressText(false);
+        writer.addRow(rows[4]);
+        TestDatabase db(FileContent{writer.file()});
+
+        OneQuery q;
+        const QList<QVariantList> expected{rows[0], rows[2], rows[3], rows[4]};
+        QCOMPARE(q.query.recordCount(), expected.size());
+        for (int r = 0; r < expected.size(); ++r) {
+            for (int c = 0; c < 5; ++c) {
+                const QVariant read = q.query.value(r, c), want = expected[r][c];
+                QVERIFY2(read.isNull() == want.isNull() && read.toString().toUtf8() == want.toString().toUtf8(),
+                         qPrintable(QString("record %1 field %2: %3 (%4 bytes), expected %5 (%6 bytes)")
+                                        .arg(r).arg(c).arg(read.isNull() ? "NULL" : read.toString().left(30))
+                                        .arg(read.toString().toUtf8().size())
+                                        .arg(want.isNull() ? "NULL" : want.toString().left(30))
+                                        .arg(want.toString().toUtf8().size())));
+            }
+        }
     }
 
     // The reports an SQLite file with the same objects gives.
