@@ -142,7 +142,7 @@ public:
         FILE *stream = fopencookie(&source, "r", {PageSource::read, nullptr, PageSource::seek, nullptr});
         if (!stream)
             throw DataError(QStringLiteral("the file cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
-        setvbuf(stream, nullptr, _IONBF, 0);
+        setvbuf(stream, nullptr, _IOFBF, size_t(pageSize));  // whole pages go straight to libmdb
         fclose(m_mdb->f->stream);
         m_mdb->f->stream = stream;
         // libmdb converts Jet 4 text as UCS-2, which turns every character
@@ -377,11 +377,20 @@ private:
         sqlite3_bind_text(m_insert, parameter, text, -1, SQLITE_TRANSIENT);
     }
 
-    // Text as stored (UTF-16, possibly in Access's compressed form, or the
-    // code page of a Jet 3 file) to UTF-8, through libmdb. The buffer is sized
-    // for the value, so nothing is cut: at most three UTF-8 bytes per byte stored.
+    // Text as stored to UTF-8. Jet 4 keeps UTF-16, which Qt converts several
+    // times faster than iconv; Access's compressed form (one byte a character
+    // after FF FE) and the code page of a Jet 3 file go through libmdb, into a
+    // buffer sized for the value so that nothing is cut: at most three UTF-8
+    // bytes per byte stored.
     QByteArray toUtf8(const char *stored, int size) const
     {
+        const bool compressed = size >= 2 && quint8(stored[0]) == 0xff && quint8(stored[1]) == 0xfe;
+        if (!IS_JET3(m_mdb) && !compressed) {
+            if (reinterpret_cast<quintptr>(stored) % alignof(char16_t) == 0)
+                return QStringView(reinterpret_cast<const char16_t *>(stored), size / 2).toUtf8();
+            const QByteArray aligned(stored, size);
+            return QStringView(reinterpret_cast<const char16_t *>(aligned.constData()), size / 2).toUtf8();
+        }
         QByteArray utf8(3 * qsizetype(size) + 4, Qt::Uninitialized);
         const int length = mdb_unicode2ascii(m_mdb, stored, size_t(size), utf8.data(), size_t(utf8.size()));
         utf8.truncate(length);
