@@ -3,10 +3,8 @@
 
 #include <QFile>
 #include <QScopeGuard>
-#include <QStringList>
 
 #include <mdbtools.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,13 +31,6 @@ QString quoted(const char *name)
     return QStringLiteral("\"%1\"").arg(QString::fromUtf8(name));
 }
 
-QString identifier(const char *name)
-{
-    QString text = QString::fromUtf8(name);
-    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 [[noreturn]] void damaged(const QString &why)
 {
     throw DataError(QStringLiteral("the Access file is damaged: %1").arg(why));
@@ -59,6 +50,10 @@ struct PageSource {
     static ssize_t read(void *cookie, char *buffer, size_t wanted)
     {
         auto *source = static_cast<PageSource *>(cookie);
+        // Reads come a page at a time from a page's start, so one starting at
+        // the end is for a page that is not there.
+        if (source->position >= source->size && source->firstMissing < 0)
+            source->firstMissing = source->position;
         const off64_t available = std::max<off64_t>(source->size - source->position, 0);
         const size_t count = size_t(std::min<off64_t>(off64_t(wanted), available));
         std::memcpy(buffer, source->data + source->position, count);
@@ -142,7 +137,8 @@ public:
         FILE *stream = fopencookie(&source, "r", {PageSource::read, nullptr, PageSource::seek, nullptr});
         if (!stream)
             throw DataError(QStringLiteral("the file cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
-        setvbuf(stream, nullptr, _IOFBF, size_t(pageSize));  // whole pages go straight to libmdb
+        m_streamBuffer.resize(size_t(pageSize));  // a page at a time, from page boundaries
+        setvbuf(stream, m_streamBuffer.data(), _IOFBF, m_streamBuffer.size());
         fclose(m_mdb->f->stream);
         m_mdb->f->stream = stream;
         // libmdb converts Jet 4 text as UCS-2, which turns every character
@@ -159,20 +155,11 @@ public:
     MdbHandle *handle() const { return m_mdb; }
 
 private:
+    std::vector<char> m_streamBuffer;  // outlives the stream, which mdb_close closes
     MdbHandle *m_mdb = nullptr;
 };
 
-void exec(sqlite3 *db, const QString &sql, const QString &what)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error);
-        sqlite3_free(error);
-        throw DataError(QStringLiteral("%1 cannot be copied (%2)").arg(what, message));
-    }
-}
-
-const char *sqlType(int mdbType)
+AccessTableSink::Type typeOf(int mdbType)
 {
     switch (mdbType) {
     case MDB_BOOL:
@@ -180,15 +167,15 @@ const char *sqlType(int mdbType)
     case MDB_INT:
     case MDB_LONGINT:
     case MDB_COMPLEX:
-        return "INTEGER";
+        return AccessTableSink::Type::Integer;
     case MDB_FLOAT:
     case MDB_DOUBLE:
-        return "REAL";
+        return AccessTableSink::Type::Real;
     case MDB_BINARY:
     case MDB_OLE:
-        return "BLOB";
+        return AccessTableSink::Type::Blob;
     default:  // text, memo; dates, money, decimals and GUIDs written out exactly
-        return "TEXT";
+        return AccessTableSink::Type::Text;
     }
 }
 
@@ -210,13 +197,13 @@ int fixedSize(int mdbType)
     }
 }
 
-// Reads the rows of one table into an INSERT statement.
+// Reads the rows of one table into the sink.
 class TableCopier
 {
 public:
-    TableCopier(MdbTableDef *table, sqlite3_stmt *insert, qint64 fileSize)
-        : m_table(table), m_mdb(table->entry->mdb), m_insert(insert), m_fileSize(fileSize), m_fields(table->num_cols),
-          m_chunk(size_t(m_mdb->fmt->pg_size)), m_values(table->num_cols)
+    TableCopier(MdbTableDef *table, AccessTableSink &sink, qint64 fileSize)
+        : m_table(table), m_mdb(table->entry->mdb), m_sink(sink), m_fileSize(fileSize), m_fields(table->num_cols),
+          m_chunk(size_t(m_mdb->fmt->pg_size))
     {
         for (unsigned i = 0; i < table->num_cols; ++i) {
             auto *column = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
@@ -284,119 +271,108 @@ private:
         if (mdb_crack_row(m_table, start, size, m_fields.data()) < 0)
             damaged(rowProblem(page, row));
         for (unsigned i = 0; i < m_table->num_cols; ++i)
-            bindValue(int(i), page, row);
-        if (sqlite3_step(m_insert) != SQLITE_DONE)
-            throw DataError(QStringLiteral("the table %1 cannot be copied (%2)")
-                                .arg(tableName(), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_insert)))));
-        sqlite3_reset(m_insert);
+            copyValue(int(i), page, row);
     }
 
-    void bindValue(int i, guint32 page, int row)
+    void copyValue(int i, guint32 page, int row)
     {
         const MdbField &field = m_fields[i];
         auto *column = static_cast<MdbColumn *>(g_ptr_array_index(m_table->columns, i));
-        const int parameter = i + 1;
         const int type = column->col_type;
         if (type == MDB_BOOL) {  // held in the null mask: set means true
-            sqlite3_bind_int(m_insert, parameter, field.is_null ? 0 : 1);
+            m_sink.integer(field.is_null ? 0 : 1);
             return;
         }
         if (field.is_null) {
-            sqlite3_bind_null(m_insert, parameter);
+            m_sink.null();
             return;
         }
         if (field.siz < fixedSize(type))
             damaged(rowProblem(page, row));
         unsigned char *at = m_mdb->pg_buf + field.start;
-        QByteArray &value = m_values[i];
         switch (type) {
         case MDB_BYTE:
-            sqlite3_bind_int(m_insert, parameter, mdb_get_byte(at, 0));
+            m_sink.integer(mdb_get_byte(at, 0));
             return;
         case MDB_INT:
-            sqlite3_bind_int(m_insert, parameter, qint16(mdb_get_int16(at, 0)));
+            m_sink.integer(qint16(mdb_get_int16(at, 0)));
             return;
         case MDB_LONGINT:
         case MDB_COMPLEX:
-            sqlite3_bind_int(m_insert, parameter, qint32(quint32(mdb_get_int32(at, 0))));
+            m_sink.integer(qint32(quint32(mdb_get_int32(at, 0))));
             return;
         case MDB_FLOAT:
-            sqlite3_bind_double(m_insert, parameter, mdb_get_single(at, 0));
+            m_sink.real(mdb_get_single(at, 0));
             return;
         case MDB_DOUBLE:
-            sqlite3_bind_double(m_insert, parameter, mdb_get_double(at, 0));
+            m_sink.real(mdb_get_double(at, 0));
             return;
         case MDB_DATETIME:
-            bindDate(parameter, mdb_get_double(at, 0));
+            copyDate(mdb_get_double(at, 0));
             return;
         case MDB_MONEY:
-            bindLibraryText(parameter, mdb_money_to_string(m_mdb, field.start));
+            copyLibraryText(mdb_money_to_string(m_mdb, field.start));
             return;
         case MDB_NUMERIC:
-            bindLibraryText(parameter, mdb_numeric_to_string(m_mdb, field.start, column->col_scale, column->col_prec));
+            copyLibraryText(mdb_numeric_to_string(m_mdb, field.start, column->col_scale, column->col_prec));
             return;
         case MDB_REPID:
-            bindLibraryText(parameter, mdb_uuid_to_string_fmt(m_mdb->pg_buf, field.start, MDB_BRACES_4_2_2_8));
+            copyLibraryText(mdb_uuid_to_string_fmt(m_mdb->pg_buf, field.start, MDB_BRACES_4_2_2_8));
             return;
         case MDB_TEXT:
-            value = toUtf8(reinterpret_cast<const char *>(at), field.siz);
-            sqlite3_bind_text(m_insert, parameter, value.constData(), int(value.size()), SQLITE_STATIC);
+            copyText(reinterpret_cast<const char *>(at), field.siz);
             return;
-        case MDB_MEMO:
-            value = toUtf8(longValue(column, field, page, row));
-            sqlite3_bind_text(m_insert, parameter, value.constData(), int(value.size()), SQLITE_STATIC);
+        case MDB_MEMO: {
+            const QByteArray stored = longValue(column, field, page, row);
+            copyText(stored.constData(), stored.size());
             return;
-        case MDB_OLE:
-            value = longValue(column, field, page, row);
-            sqlite3_bind_blob(m_insert, parameter, value.constData(), int(value.size()), SQLITE_STATIC);
+        }
+        case MDB_OLE: {
+            const QByteArray stored = longValue(column, field, page, row);
+            m_sink.blob(stored.constData(), stored.size());
             return;
+        }
         default:  // binary and anything newer: the bytes as stored
-            value = QByteArray(reinterpret_cast<const char *>(at), field.siz);
-            sqlite3_bind_blob(m_insert, parameter, value.constData(), int(value.size()), SQLITE_STATIC);
+            m_sink.blob(reinterpret_cast<const char *>(at), field.siz);
             return;
         }
     }
 
-    void bindLibraryText(int parameter, char *text)
+    void copyLibraryText(char *text)
     {
-        sqlite3_bind_text(m_insert, parameter, text, -1, SQLITE_TRANSIENT);
+        m_sink.utf8(text, qsizetype(std::strlen(text)));
         g_free(text);
     }
 
-    void bindDate(int parameter, double days)
+    void copyDate(double days)
     {
         if (days < 0.0 || days > 1e6) {  // outside what libmdb turns into a date
-            sqlite3_bind_double(m_insert, parameter, days);
+            m_sink.real(days);
             return;
         }
         struct tm t = {};
         mdb_date_to_tm(days, &t);
         char text[64];
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
-                      t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-        sqlite3_bind_text(m_insert, parameter, text, -1, SQLITE_TRANSIENT);
+        const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900,
+                                         t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+        m_sink.utf8(text, length);
     }
 
-    // Text as stored to UTF-8. Jet 4 keeps UTF-16, which Qt converts several
-    // times faster than iconv; Access's compressed form (one byte a character
-    // after FF FE) and the code page of a Jet 3 file go through libmdb, into a
-    // buffer sized for the value so that nothing is cut: at most three UTF-8
-    // bytes per byte stored.
-    QByteArray toUtf8(const char *stored, int size) const
+    // Jet 4 keeps text as UTF-16, handed on as it is. Access's compressed form
+    // (one byte a character after FF FE) and the code page of a Jet 3 file are
+    // converted by libmdb, into a buffer sized for the value so that nothing is
+    // cut: at most three UTF-8 bytes per byte stored.
+    void copyText(const char *stored, qsizetype size)
     {
         const bool compressed = size >= 2 && quint8(stored[0]) == 0xff && quint8(stored[1]) == 0xfe;
         if (!IS_JET3(m_mdb) && !compressed) {
-            if (reinterpret_cast<quintptr>(stored) % alignof(char16_t) == 0)
-                return QStringView(reinterpret_cast<const char16_t *>(stored), size / 2).toUtf8();
-            const QByteArray aligned(stored, size);
-            return QStringView(reinterpret_cast<const char16_t *>(aligned.constData()), size / 2).toUtf8();
+            m_sink.utf16(stored, size);
+            return;
         }
-        QByteArray utf8(3 * qsizetype(size) + 4, Qt::Uninitialized);
-        const int length = mdb_unicode2ascii(m_mdb, stored, size_t(size), utf8.data(), size_t(utf8.size()));
-        utf8.truncate(length);
-        return utf8;
+        m_text.resize(3 * size + 4);
+        const int length = mdb_unicode2ascii(m_mdb, stored, size_t(size), m_text.data(), size_t(m_text.size()));
+        m_sink.utf8(m_text.constData(), length);
     }
-    QByteArray toUtf8(const QByteArray &stored) const { return toUtf8(stored.constData(), int(stored.size())); }
 
     // A MEMO or OLE value whole: kept in the row, on one long-value page, or
     // in a chain of them. Its header says how long it is; anything less is damage.
@@ -433,77 +409,63 @@ private:
 
     MdbTableDef *m_table;
     MdbHandle *m_mdb;
-    sqlite3_stmt *m_insert;
+    AccessTableSink &m_sink;
     qint64 m_fileSize;
     std::vector<MdbField> m_fields;
-    std::vector<char> m_chunk;
-    std::vector<QByteArray> m_values;  // bound without a copy until the row is written
+    std::vector<char> m_chunk;  // where mdb_ole_read puts each piece of a long value
+    QByteArray m_text;
 };
 
-void copyTable(MdbCatalogEntry *entry, sqlite3 *db, qint64 fileSize)
+void copyTable(MdbCatalogEntry *entry, AccessTableSink &sink, qint64 fileSize)
 {
-    const QString name = quoted(entry->object_name);
     MdbTableDef *table = mdb_read_table(entry);
     if (!table)
-        damaged(QStringLiteral("the table %1 cannot be read").arg(name));
+        damaged(QStringLiteral("the table %1 cannot be read").arg(quoted(entry->object_name)));
     const auto freeTable = qScopeGuard([table] { mdb_free_tabledef(table); });
     if (!mdb_read_columns(table) || table->num_cols == 0)
-        damaged(QStringLiteral("the columns of the table %1 cannot be read").arg(name));
-
-    QStringList columns, parameters;
+        damaged(QStringLiteral("the columns of the table %1 cannot be read").arg(quoted(entry->object_name)));
+    std::vector<AccessTableSink::Column> columns;
     for (unsigned i = 0; i < table->num_cols; ++i) {
         auto *column = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
-        columns << identifier(column->name) + QLatin1Char(' ') + QLatin1String(sqlType(column->col_type));
-        parameters << QStringLiteral("?%1").arg(i + 1);
+        columns.push_back({QByteArray(column->name), typeOf(column->col_type)});
     }
-    const QString what = QStringLiteral("the table %1").arg(name);
-    exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(identifier(entry->object_name), columns.join(QLatin1String(", "))),
-         what);
-    const QByteArray insertSql = QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                                     .arg(identifier(entry->object_name), parameters.join(QLatin1String(", ")))
-                                     .toUtf8();
-    sqlite3_stmt *insert = nullptr;
-    if (sqlite3_prepare_v2(db, insertSql.constData(), int(insertSql.size()), &insert, nullptr) != SQLITE_OK)
-        throw DataError(QStringLiteral("%1 cannot be copied (%2)").arg(what, QString::fromUtf8(sqlite3_errmsg(db))));
-    const auto finalize = qScopeGuard([insert] { sqlite3_finalize(insert); });
-    TableCopier(table, insert, fileSize).copyRows();
+    sink.table(QByteArray(entry->object_name), columns);
+    TableCopier(table, sink, fileSize).copyRows();
 }
 
 } // namespace
 
-void copyAccessTables(const QString &path, sqlite3 *db, const AccessCopyOptions &options)
+void readAccessTables(const QString &path, AccessTableSink &sink, const AccessCopyOptions &options)
 {
     const MappedFile file(path);
     PageSource source;
+    const auto cutShort = [&] {
+        damaged(QStringLiteral("it is cut short (it refers to a page at byte %1, but ends at byte %2)")
+                    .arg(source.firstMissing).arg(source.size));
+    };
     try {
-        const JetFile mdbFile(file, source);
-        MdbHandle *mdb = mdbFile.handle();
+        const JetFile jetFile(file, source);
+        MdbHandle *mdb = jetFile.handle();
         GPtrArray *catalog = mdb_read_catalog(mdb, MDB_ANY);
         if (!catalog)
             damaged(QStringLiteral("its list of tables cannot be read"));
-        exec(db, QStringLiteral("BEGIN"), QStringLiteral("the file"));
-        std::vector<MdbCatalogEntry *> queries;
+        std::vector<QByteArray> queries;
         for (guint i = 0; i < catalog->len; ++i) {
             auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(catalog, i));
             if (mdb_is_user_table(entry))
-                copyTable(entry, db, file.size());
+                copyTable(entry, sink, file.size());
             else if (entry->object_type == MDB_QUERY)
-                queries.push_back(entry);
+                queries.emplace_back(entry->object_name);
         }
         if (options.storedQueriesAsEmptyViews)
-            for (MdbCatalogEntry *query : queries)
-                sqlite3_exec(db, QStringLiteral("CREATE VIEW %1 AS SELECT NULL WHERE 0")
-                                     .arg(identifier(query->object_name)).toUtf8().constData(),
-                             nullptr, nullptr, nullptr);
-        exec(db, QStringLiteral("COMMIT"), QStringLiteral("the file"));
+            for (const QByteArray &query : queries)
+                sink.emptyView(query);
     } catch (const DataError &) {
         // Whatever libmdb made of a page it could not have, the missing page is the cause.
-        if (source.firstMissing >= 0 && source.size > 0)
-            damaged(QStringLiteral("it is cut short (it refers to a page at byte %1, but ends at byte %2)")
-                        .arg(source.firstMissing).arg(source.size));
+        if (source.firstMissing >= 0)
+            cutShort();
         throw;
     }
     if (source.firstMissing >= 0)
-        damaged(QStringLiteral("it is cut short (it refers to a page at byte %1, but ends at byte %2)")
-                    .arg(source.firstMissing).arg(source.size));
+        cutShort();
 }

@@ -145,33 +145,26 @@ sqlite3 *Connection::openAccessCopy(const QString &path)
     const FileStamp stamp = stampOf(path);
     if (path == m_failedPath && stamp == m_failedStamp)
         throw DataError(m_failure);
-    DatabaseImage image;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        throw DataError(why);
+    }
+    setUpHandle(db);
     try {
         AccessCopyOptions options;
         options.storedQueriesAsEmptyViews = true;
-        image = readAccessFile(path, options);
+        readAccessFile(path, db, options);
     } catch (const DataError &e) {
+        sqlite3_close(db);
         m_failedPath = path;
         m_failedStamp = stamp;
         m_failure = e.message();
         throw;
     }
-    sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK) {
-        setUpHandle(db);
-        const qint64 size = image.size();
-        // Read-only: every write is refused with SQLITE_READONLY.
-        rc = sqlite3_deserialize(db, "main", image.release(), size, size,
-                                 SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
-    }
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        throw DataError(why);
-    }
+    // Every write is refused from now on, with SQLITE_READONLY.
+    sqlite3_exec(db, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
     m_access = true;
     m_accessPath = path;
     m_accessRead = stamp;

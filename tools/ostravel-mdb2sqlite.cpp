@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QString>
 
 #include <sqlite3.h>
@@ -48,65 +49,61 @@ bool exists(const QByteArray &path)
     return lstat(path.constData(), &info) == 0;
 }
 
-bool writeAll(int fd, const unsigned char *data, qint64 size)
+bool copyFile(const QByteArray &from, int to)
 {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 20)));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
+    QFile in(QFile::decodeName(from));
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    char buffer[1 << 16];
+    qint64 count;
+    while ((count = in.read(buffer, sizeof buffer)) > 0)
+        for (qint64 done = 0; done < count;) {
+            const ssize_t written = ::write(to, buffer + done, size_t(count - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            done += written;
+        }
+    return count == 0;
 }
 
-// Writes the bytes to a new file at `path`; errno tells why not.
-bool writeNewFile(const QByteArray &path, const DatabaseImage &image, bool &existed)
+bool syncFile(const QByteArray &path)
 {
-    existed = false;
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
-    QByteArray temporary = folder + "/.ostravel-mdb2sqlite-XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return synced;
+}
+
+// Gives the finished file at `temporary` the name `path` unless that name is
+// taken; errno tells why not. `existed` tells a name taken meanwhile.
+bool linkNew(const QByteArray &temporary, const QByteArray &path, bool &existed)
+{
+    if (link(temporary.constData(), path.constData()) == 0)
+        return true;
+    existed = errno == EEXIST;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
         return false;
-    const mode_t mask = umask(0);  // a new file's usual permissions, not the temporary file's 0600
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    bool written = writeAll(fd, image.data(), image.size()) && fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    int code = errno;
-    if (written && link(temporary.constData(), path.constData()) != 0) {
-        code = errno;
-        existed = code == EEXIST;
-        // Some file systems (FAT) have no links: create the file only if it is not there.
-        if (code == EPERM || code == EOPNOTSUPP || code == ENOSYS) {
-            const int out = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            existed = out < 0 && errno == EEXIST;
-            code = errno;
-            written = out >= 0 && writeAll(out, image.data(), image.size()) && fsync(out) == 0;
-            if (out >= 0) {
-                written = ::close(out) == 0 && written;
-                code = errno;
-                if (!written)
-                    unlink(path.constData());
-            }
-        } else {
-            written = false;
-        }
+    // Some file systems (FAT) have no links: create the file only if it is not there.
+    const int out = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) {
+        existed = errno == EEXIST;
+        return false;
     }
-    unlink(temporary.constData());
-    errno = code;
+    bool written = copyFile(temporary, out) && fsync(out) == 0;
+    const int code = errno;
+    written = ::close(out) == 0 && written;
+    if (!written) {
+        unlink(path.constData());
+        errno = code;
+    }
     return written;
 }
 
-int tableCount(const DatabaseImage &image)
+int tableCount(sqlite3 *db)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_deserialize(db, "main", const_cast<unsigned char *>(image.data()), image.size(), image.size(),
-                        SQLITE_DESERIALIZE_READONLY);
     sqlite3_stmt *statement = nullptr;
     int count = 0;
     if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", -1, &statement,
@@ -114,7 +111,6 @@ int tableCount(const DatabaseImage &image)
         && sqlite3_step(statement) == SQLITE_ROW)
         count = sqlite3_column_int(statement, 0);
     sqlite3_finalize(statement);
-    sqlite3_close(db);
     return count;
 }
 
@@ -145,19 +141,49 @@ int main(int argc, char **argv)
     if (exists(output))
         return fail(OutputExists, QStringLiteral("%1 exists already; give the name of a new file").arg(quoted(outputName)));
 
-    DatabaseImage image;
-    try {
-        image = readAccessFile(input);
-    } catch (const DataError &e) {
-        return fail(CannotRead, QStringLiteral("cannot read %1: %2").arg(quoted(input), e.message()));
+    // Written beside the new name first, so that no one sees half a database under it.
+    const QByteArray folder = QFile::encodeName(QFileInfo(outputName).absolutePath());
+    QByteArray temporary = folder + "/.ostravel-mdb2sqlite-XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(CannotWrite, QStringLiteral("cannot write %1: %2")
+                                     .arg(quoted(outputName), QString::fromLocal8Bit(strerror(errno))));
+    const mode_t mask = umask(0);  // a new file's usual permissions, not the temporary file's 0600
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    const auto removeTemporary = qScopeGuard([&] { unlink(temporary.constData()); });
+
+    sqlite3 *db = nullptr;
+    int tables = 0;
+    if (sqlite3_open_v2(temporary.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return fail(CannotWrite, QStringLiteral("cannot write %1: %2").arg(quoted(outputName), why));
     }
+    // The temporary file is thrown away whatever goes wrong, so no journal is needed.
+    sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    try {
+        readAccessFile(input, db);
+        tables = tableCount(db);
+    } catch (const DataError &e) {
+        sqlite3_close(db);
+        // What the new database refused (a full disk) is a failure to write; the rest, to read.
+        const bool notRead = !e.message().contains(QLatin1String("cannot be copied"));
+        return fail(notRead ? CannotRead : CannotWrite,
+                    notRead ? QStringLiteral("cannot read %1: %2").arg(quoted(input), e.message())
+                            : QStringLiteral("cannot write %1: %2").arg(quoted(outputName), e.message()));
+    }
+    if (sqlite3_close(db) != SQLITE_OK || !syncFile(temporary))
+        return fail(CannotWrite, QStringLiteral("cannot write %1: %2")
+                                     .arg(quoted(outputName), QString::fromLocal8Bit(strerror(errno))));
     bool existed = false;
-    if (!writeNewFile(output, image, existed)) {
+    if (!linkNew(temporary, output, existed)) {
         if (existed)
             return fail(OutputExists, QStringLiteral("%1 exists already; give the name of a new file").arg(quoted(outputName)));
         return fail(CannotWrite, QStringLiteral("cannot write %1: %2")
                                      .arg(quoted(outputName), QString::fromLocal8Bit(strerror(errno))));
     }
-    std::printf("%s: %d tables copied from %s\n", output.constData(), tableCount(image), argv[1]);
+    std::printf("%s: %d tables copied from %s\n", output.constData(), tables, argv[1]);
     return Done;
 }
