@@ -116,13 +116,16 @@ private:
 // The reading process. Never returns; leaves without running the program's exit handlers.
 [[noreturn]] void readInChild(const QString &path, qint64 fileSize, const AccessCopyOptions &options, int out)
 {
-    // libmdb's complaints about a damaged file become our own message instead.
+    // libmdb's complaints (and dumps) about a damaged file become our own message instead.
     const int devNull = ::open("/dev/null", O_WRONLY);
-    if (devNull >= 0)
+    if (devNull >= 0) {
+        dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
+    }
     // A file that makes libmdb go round in circles: it is ended after far more
-    // time than reading a whole file of this size takes (a few ms per MB).
-    const rlim_t seconds = rlim_t(20 + fileSize / (1 << 20));
+    // processor time than reading a whole file of this size takes (about 5 ms
+    // per MB; 5 s for a small file, 14 s for 90 MB).
+    const rlim_t seconds = rlim_t(5 + fileSize / (10 << 20));
     const rlimit cpu{seconds, seconds + 5};
     setrlimit(RLIMIT_CPU, &cpu);
     // The text is wanted as UTF-8, whatever this variable asks of libmdb.

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools
   libsqlite3-dev
+  mdbtools-dev libmdb3 pkg-config
   fonts-noto-core fonts-dejavu-core fonts-hosny-amiri
   xvfb xauth
 )
