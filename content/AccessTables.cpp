@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <limits>
+#include <memory>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,8 +120,8 @@ class JetFile
 {
 public:
     JetFile(const MappedFile &file, PageSource &source)
+        : m_mdb(mdb_open_buffer(file.data(), size_t(file.size()), MDB_NOFLAGS))
     {
-        m_mdb = mdb_open_buffer(file.data(), size_t(file.size()), MDB_NOFLAGS);
         if (!m_mdb)
             throw DataError(QStringLiteral("the Access file cannot be read: its first page is not that of a "
                                            "Jet 3, Jet 4 or ACE database"));
@@ -141,22 +142,22 @@ public:
         setvbuf(stream, m_streamBuffer.data(), _IOFBF, m_streamBuffer.size());
         fclose(m_mdb->f->stream);
         m_mdb->f->stream = stream;
-        // libmdb converts Jet 4 text as UCS-2, which turns every character
-        // outside the Basic Multilingual Plane into "??". UTF-16 is what Access stores.
-        if (!IS_JET3(m_mdb)) {
+        // libmdb converts Jet 4 names and compressed text as UCS-2, which turns
+        // a character outside the Basic Multilingual Plane into "??". Access stores UTF-16.
+        if (!IS_JET3(m_mdb.get())) {
             iconv_close(m_mdb->iconv_in);
             m_mdb->iconv_in = iconv_open("UTF-8", "UTF-16LE");
         }
     }
-    ~JetFile() { mdb_close(m_mdb); }
-    JetFile(const JetFile &) = delete;
-    JetFile &operator=(const JetFile &) = delete;
 
-    MdbHandle *handle() const { return m_mdb; }
+    MdbHandle *handle() const { return m_mdb.get(); }
 
 private:
+    struct Closer {
+        void operator()(MdbHandle *mdb) const { mdb_close(mdb); }
+    };
     std::vector<char> m_streamBuffer;  // outlives the stream, which mdb_close closes
-    MdbHandle *m_mdb = nullptr;
+    std::unique_ptr<MdbHandle, Closer> m_mdb;
 };
 
 AccessTableSink::Type typeOf(int mdbType)
