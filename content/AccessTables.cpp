@@ -436,9 +436,10 @@ void copyTable(MdbCatalogEntry *entry, AccessTableSink &sink, qint64 fileSize)
 
 } // namespace
 
-void readAccessTables(const QString &path, AccessTableSink &sink, const AccessCopyOptions &options)
+namespace {
+
+void readTables(const MappedFile &file, AccessTableSink &sink, const AccessCopyOptions &options)
 {
-    const MappedFile file(path);
     PageSource source;
     const auto cutShort = [&] {
         damaged(QStringLiteral("it is cut short (it refers to a page at byte %1, but ends at byte %2)")
@@ -469,4 +470,21 @@ void readAccessTables(const QString &path, AccessTableSink &sink, const AccessCo
     }
     if (source.firstMissing >= 0)
         cutShort();
+}
+
+} // namespace
+
+void readAccessTables(const QString &path, AccessTableSink &sink, const AccessCopyOptions &options)
+{
+    const MappedFile file(path);
+    const bool ace = file.size() >= 19 && QByteArray(file.data() + 4, 15) == "Standard ACE DB";
+    try {
+        readTables(file, sink, options);
+    } catch (const DataError &e) {
+        if (!ace)
+            throw;
+        throw DataError(e.message() + QStringLiteral("; it is an Access 2007 or later (ACE) file, which libmdb "
+                                                     "reads only in part: save it from Access as an Access 2000 "
+                                                     "database (.mdb)"));
+    }
 }

@@ -186,6 +186,13 @@ private slots:
                         {8343, 1}, {8357, 1}, {8378, 127}, {8391, 1}, {8932, 127}, {10034, 51}, {10080, 255},
                         {10432, 1}, {10436, 134}, {10801, 255}, {11384, 255}, {11618, 127}})
             << "the Access file is damaged";
+        QByteArray ace = whole.left(60 * 4096);
+        ace.replace(4, 15, "Standard ACE DB");
+        ace[0x14] = 0x02;
+        QTest::newRow("ACE file cut short")
+            << ace << "the Access file is damaged: it is cut short (it refers to a page at byte 249856, but ends at "
+                      "byte 245760); it is an Access 2007 or later (ACE) file, which libmdb reads only in part: "
+                      "save it from Access as an Access 2000 database (.mdb)";
         QTest::newRow("unknown format version") << patched({{0x14, 0x42}})
                                                 << "the Access file cannot be read: its first page is not";
     }

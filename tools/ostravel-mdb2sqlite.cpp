@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QString>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -28,6 +29,7 @@ const char usage[] =
     "Usage: ostravel-mdb2sqlite ACCESS-FILE NEW-FILE\n"
     "Makes an editable SQLite copy of a Microsoft Access database (.mdb, Jet 3 or 4;\n"
     "ACE .accdb as far as libmdb reads it), with every table, column and record.\n"
+    "Stored queries become views of the same names that give no rows.\n"
     "NEW-FILE must not exist yet; ACCESS-FILE is only read.\n"
     "Exit status: 0 done, 1 the Access file cannot be read, 2 wrong arguments,\n"
     "3 NEW-FILE exists already, 4 NEW-FILE cannot be written.\n";
@@ -102,16 +104,16 @@ bool linkNew(const QByteArray &temporary, const QByteArray &path, bool &existed)
     return written;
 }
 
-int tableCount(sqlite3 *db)
+QStringList objectNames(sqlite3 *db, const char *type)
 {
     sqlite3_stmt *statement = nullptr;
-    int count = 0;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", -1, &statement,
-                           nullptr) == SQLITE_OK
-        && sqlite3_step(statement) == SQLITE_ROW)
-        count = sqlite3_column_int(statement, 0);
+    QStringList names;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = ?1", -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, type, -1, SQLITE_STATIC);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
     sqlite3_finalize(statement);
-    return count;
+    return names;
 }
 
 } // namespace
@@ -155,7 +157,7 @@ int main(int argc, char **argv)
     const auto removeTemporary = qScopeGuard([&] { unlink(temporary.constData()); });
 
     sqlite3 *db = nullptr;
-    int tables = 0;
+    QStringList tables, views;
     if (sqlite3_open_v2(temporary.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         const QString why = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
@@ -164,8 +166,12 @@ int main(int argc, char **argv)
     // The temporary file is thrown away whatever goes wrong, so no journal is needed.
     sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     try {
-        readAccessFile(input, db);
-        tables = tableCount(db);
+        // The program opens its companion objects by name, tables or stored queries alike.
+        AccessCopyOptions options;
+        options.storedQueriesAsEmptyViews = true;
+        readAccessFile(input, db, options);
+        tables = objectNames(db, "table");
+        views = objectNames(db, "view");
     } catch (const DataError &e) {
         sqlite3_close(db);
         // What the new database refused (a full disk) is a failure to write; the rest, to read.
@@ -184,6 +190,9 @@ int main(int argc, char **argv)
         return fail(CannotWrite, QStringLiteral("cannot write %1: %2")
                                      .arg(quoted(outputName), QString::fromLocal8Bit(strerror(errno))));
     }
-    std::printf("%s: %d tables copied from %s\n", output.constData(), tables, argv[1]);
+    std::printf("%s: %lld tables copied from %s\n", output.constData(), tables.size(), argv[1]);
+    if (!views.isEmpty())
+        std::printf("%lld stored queries became views that give no rows (their SQL is not copied): %s\n",
+                    views.size(), views.join(QLatin1String(", ")).toLocal8Bit().constData());
     return Done;
 }
