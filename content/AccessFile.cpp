@@ -203,9 +203,9 @@ QByteArray identifier(const QByteArray &name)
     return '"' + quoted + '"';
 }
 
-// Fills the database from the stream. Returns normally at the end mark or
-// when the stream stops short (`complete` tells which); throws DataError
-// for what the database refuses, and with the child's own message.
+// Fills the database from the stream. run() tells whether the stream came
+// whole to its end mark; it throws DataError for what the database refuses,
+// and with the child's own message when the child could not read the file.
 class Loader
 {
 public:
@@ -411,8 +411,10 @@ void readAccessFile(const QString &path, sqlite3 *db, const AccessCopyOptions &o
     if (WIFSIGNALED(status) || !complete) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-        if (signal == SIGXCPU || signal == SIGKILL)
+        if (signal == SIGXCPU)
             throw DataError(QStringLiteral("the Access file is damaged: reading it does not come to an end"));
+        if (signal == SIGKILL)  // by the system, short of memory, or by hand
+            throw DataError(QStringLiteral("the file cannot be read: its reading process was stopped from outside"));
         if (signal)
             throw DataError(QStringLiteral("the Access file is damaged: the Access reader (libmdb) stopped on it "
                                            "with signal %1 (%2)")
