@@ -75,16 +75,12 @@ long readWithLibmdb(const QString &path)
     return values;
 }
 
-double bestOf(int runs, const std::function<void()> &work)
+double milliseconds(const std::function<void()> &work)
 {
-    double best = 1e18;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -104,16 +100,20 @@ int main(int argc, char **argv)
 
     const QString connectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=kalam.mdb");
     readWithLibmdb(QStringLiteral("kalam.mdb"));  // the file in the page cache for both
-    const double libmdb = bestOf(3, [] { readWithLibmdb(QStringLiteral("kalam.mdb")); });
-    const double open = bestOf(3, [&] {
-        Connection connection;
-        connection.setConnectionString(connectionString);
-        connection.open();
-    });
-    const double start = bestOf(3, [&] {
-        ContentData content(connectionString);
-        content.openAll([](const QString &message) { std::printf("error: %s\n", qPrintable(message)); });
-    });
+    // Best of five, taken in turns, so that other work on the machine weighs on both alike.
+    double libmdb = 1e18, open = 1e18, start = 1e18;
+    for (int round = 0; round < 5; ++round) {
+        libmdb = std::min(libmdb, milliseconds([] { readWithLibmdb(QStringLiteral("kalam.mdb")); }));
+        open = std::min(open, milliseconds([&] {
+            Connection connection;
+            connection.setConnectionString(connectionString);
+            connection.open();
+        }));
+        start = std::min(start, milliseconds([&] {
+            ContentData content(connectionString);
+            content.openAll([](const QString &message) { std::printf("error: %s\n", qPrintable(message)); });
+        }));
+    }
     std::printf("RESULT access_read_libmdb_alone %.0f ms\n", libmdb);
     std::printf("RESULT access_open_connection %.0f ms\n", open);
     std::printf("RESULT access_open_to_libmdb_ratio %.2f x\n", open / libmdb);
