@@ -1,4 +1,5 @@
 #include "content/Connection.h"
+#include "content/AccessFile.h"
 #include "content/DataError.h"
 #include "content/LikePattern.h"
 
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -38,8 +40,10 @@ QList<QPair<QString, QString>> items(const QString &text)
     return result;
 }
 
+enum class FileKind { Sqlite, Access };
+
 // A readable reason why the file can't be a database we can open, or empty.
-QString checkFile(const QString &name)
+QString checkFile(const QString &name, FileKind &kind)
 {
     const QFileInfo info(QDir::current(), name);
     if (!info.exists())
@@ -53,12 +57,13 @@ QString checkFile(const QString &name)
     if (info.size() == 0)
         return QStringLiteral("the file is empty");
     const QByteArray head = file.read(32);
-    if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB")
-        return QStringLiteral("it is a Microsoft Access file; this program reads SQLite databases");
-    if (!head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+    kind = isAccessHeader(head) ? FileKind::Access : FileKind::Sqlite;
+    if (kind == FileKind::Sqlite && !head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return QStringLiteral("the file is not a database");
     return {};
 }
+
+const char *const converterName = "ostravel-mdb2sqlite";
 
 } // namespace
 
@@ -90,36 +95,120 @@ void Connection::open()
     if (m_db)
         return;
     const QString name = fileName();
-    auto fail = [&](const QString &why) {
-        throw DataError(QStringLiteral("Cannot open the database %1: %2").arg(quoted(name), why));
-    };
     if (name.isEmpty())
         throw DataError(QStringLiteral("Cannot open the database: the connection names no file"));
-    if (const QString why = checkFile(name); !why.isEmpty())
-        fail(why);
+    FileKind kind = FileKind::Sqlite;
+    QString why = checkFile(name, kind);
+    const QString path = QFileInfo(QDir::current(), name).absoluteFilePath();
+    if (why.isEmpty()) {
+        try {
+            m_db = kind == FileKind::Access ? openAccessCopy(path) : openSqliteFile(path);
+        } catch (const DataError &e) {
+            why = e.message();
+        }
+    }
+    if (!why.isEmpty())
+        throw DataError(QStringLiteral("Cannot open the database %1: %2").arg(quoted(name), why));
+}
 
-    const QByteArray path = QFileInfo(QDir::current(), name).absoluteFilePath().toUtf8();
+// Every handle the connection opens, on the file or on the copy of an Access
+// file, is set up here: both compare text with our own like.
+int Connection::setUpHandle(sqlite3 *db) const
+{
+    sqlite3_busy_timeout(db, m_busyTimeoutMs);
+    sqlite3_extended_result_codes(db, 1);
+    return registerLike(db);
+}
+
+sqlite3 *Connection::openSqliteFile(const QString &path) const
+{
     sqlite3 *db = nullptr;
     // No SQLITE_OPEN_CREATE: a file that vanished in between is an error, never a new file.
-    int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
-        rc = registerLike(db);
+        rc = setUpHandle(db);
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, m_busyTimeoutMs);
-        sqlite3_extended_result_codes(db, 1);
         // Reading the schema proves the file is a database and not damaged at its start.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
         const int primary = rc & 0xff;
-        // The file starts like a database (checked above), so it is damaged further in.
-        QString why = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? QStringLiteral("the file is damaged")
-            : primary == SQLITE_BUSY           ? QStringLiteral("the file is locked by another program")
-                                               : QString::fromUtf8(sqlite3_errmsg(db));
+        // The file starts like a database (checked before), so it is damaged further in.
+        const QString why = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? QStringLiteral("the file is damaged")
+            : primary == SQLITE_BUSY ? QStringLiteral("the file is locked by another program")
+                                     : QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
-        fail(why);
+        throw DataError(why);
     }
-    m_db = db;
+    return db;
+}
+
+sqlite3 *Connection::openAccessCopy(const QString &path)
+{
+    const FileStamp stamp = stampOf(path);
+    if (path == m_failedPath && stamp == m_failedStamp)
+        throw DataError(m_failure);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || setUpHandle(db) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        throw DataError(why);
+    }
+    try {
+        AccessCopyOptions options;
+        options.storedQueriesAsEmptyViews = true;
+        readAccessFile(path, db, options);
+    } catch (const DataError &e) {
+        sqlite3_close(db);
+        m_failedPath = path;
+        m_failedStamp = stamp;
+        m_failure = e.message();
+        throw;
+    }
+    // Every write is refused from now on, with SQLITE_READONLY.
+    sqlite3_exec(db, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
+    m_access = true;
+    m_accessPath = path;
+    m_accessRead = stamp;
+    return db;
+}
+
+Connection::FileStamp Connection::stampOf(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+            qint64(info.st_ino), qint64(info.st_dev)};
+}
+
+void Connection::refresh()
+{
+    if (!m_db || !m_access || stampOf(m_accessPath) == m_accessRead)
+        return;
+    sqlite3 *copy = std::exchange(m_db, nullptr);
+    m_access = false;
+    try {
+        open();
+    } catch (const DataError &) {
+        m_db = copy;
+        m_access = true;
+        throw;
+    }
+    sqlite3_close_v2(copy);
+}
+
+QString Connection::readOnlyReason() const
+{
+    if (!m_access)
+        return QStringLiteral("the database file is read-only");
+    const QString name = fileName();
+    const QString base = QFileInfo(name).completeBaseName();
+    return QStringLiteral("the database %1 is read-only: it is a Microsoft Access file, which this program only "
+                          "reads. To edit it, make an editable copy with %2 %3 %4, then put the copy in its "
+                          "place under the name %3")
+        .arg(quoted(name), QLatin1String(converterName), name, base + QStringLiteral("-editable.mdb"));
 }
 
 QString Connection::lastError() const
@@ -146,4 +235,5 @@ void Connection::close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_access = false;
 }

@@ -5,10 +5,15 @@
 
 struct sqlite3;
 
-// The connection to the edition's database: an SQLite file named by the bare
-// file name in the connection string's Data Source, looked up in the working
-// directory. It is opened shared: other programs may read and write the file
+// The connection to the edition's database, a file named by the bare file name
+// in the connection string's Data Source, looked up in the working directory.
+//
+// An SQLite file is opened shared: other programs may read and write the file
 // meanwhile, and a locked file is waited for a while before giving up.
+//
+// A Microsoft Access file is read whole into an in-memory SQLite copy, so that
+// every statement runs exactly as on an SQLite file. The copy is read-only (the
+// file is never written) and is read again when the file changes on disk.
 class Connection : public QObject
 {
     Q_OBJECT
@@ -27,6 +32,13 @@ public:
 
     sqlite3 *handle() const { return m_db; }
 
+    bool isAccessCopy() const { return m_access; }
+    // Reads an Access file again when it changed on disk since it was read.
+    // Throws DataError naming the file; the copy read before stays.
+    void refresh();
+    // Why the database refuses a write (the file, or the copy, is read-only).
+    QString readOnlyReason() const;
+
     // The last error of this connection in words; damage and a file that can
     // no longer be read name the file.
     QString lastError() const;
@@ -39,7 +51,24 @@ public:
     static QString item(const QString &connectionString, const QString &key);
 
 private:
+    // Size, change time and identity of a file, to tell when it changed.
+    struct FileStamp {
+        qint64 size = -1, modifiedNs = 0, inode = 0, device = 0;
+        bool operator==(const FileStamp &) const = default;
+    };
+    static FileStamp stampOf(const QString &path);
+
+    int setUpHandle(sqlite3 *db) const;  // an SQLite result code
+    sqlite3 *openSqliteFile(const QString &path) const;
+    sqlite3 *openAccessCopy(const QString &path);
+
     QString m_connectionString;
     sqlite3 *m_db = nullptr;
     int m_busyTimeoutMs = defaultBusyTimeoutMs;
+    bool m_access = false;
+    QString m_accessPath;
+    FileStamp m_accessRead;  // the file as it was when the copy was read
+    // A file that could not be read is not read again until it changes.
+    FileStamp m_failedStamp;
+    QString m_failedPath, m_failure;
 };

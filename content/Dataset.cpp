@@ -145,12 +145,13 @@ void Dataset::open()
 {
     if (isOpen())
         return;
-    if (!m_connection->isOpen()) {
-        try {
+    try {
+        if (m_connection->isOpen())
+            m_connection->refresh();
+        else
             m_connection->open();
-        } catch (const DataError &e) {
-            fail(e.message());
-        }
+    } catch (const DataError &e) {
+        fail(e.message());
     }
     sqlite3 *db = m_connection->handle();
     const QString text = selectText();
@@ -521,7 +522,7 @@ void Dataset::bindOriginal(sqlite3_stmt *statement, int firstParameter) const
 void Dataset::writeFailed(const QString &what, int code) const
 {
     const int primary = code & 0xff;
-    QString why = primary == SQLITE_READONLY ? QStringLiteral("the database file is read-only")
+    QString why = primary == SQLITE_READONLY ? m_connection->readOnlyReason()
         : primary == SQLITE_BUSY || primary == SQLITE_LOCKED
             ? QStringLiteral("the database is locked by another program; try again")
             : m_connection->lastError();

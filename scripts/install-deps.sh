@@ -8,6 +8,7 @@ packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools
   libsqlite3-dev
+  mdbtools-dev libmdb3 pkg-config
   fonts-noto-core fonts-noto-ui-core fonts-dejavu-core fonts-hosny-amiri
   xvfb xauth
   desktop-file-utils appstream

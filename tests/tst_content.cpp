@@ -93,8 +93,8 @@ private slots:
         QTest::newRow("folder") << QByteArray("<dir>") << "it is a folder";
         QTest::newRow("empty") << QByteArray() << "the file is empty";
         QTest::newRow("text file") << QByteArray("just some notes\n") << "the file is not a database";
-        QTest::newRow("access file") << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00\x01\x00\x00\x00", 24)
-                                     << "Microsoft Access file";
+        QTest::newRow("access file cut short") << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00\x01\x00\x00\x00", 24)
+                                               << "the Access file is damaged";
         QTest::newRow("damaged")
             << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5a') << "damaged";
     }

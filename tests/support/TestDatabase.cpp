@@ -39,6 +39,16 @@ TestDatabase::TestDatabase(const QString &sql, const QString &fileName)
     QDir::setCurrent(m_dir.path());
 }
 
+TestDatabase::TestDatabase(const FileContent &file, const QString &fileName)
+    : m_fileName(fileName), m_previousFolder(QDir::currentPath())
+{
+    QFile out(path());
+    if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size())
+        qFatal("cannot write %s", qPrintable(path()));
+    out.close();
+    QDir::setCurrent(m_dir.path());
+}
+
 TestDatabase::~TestDatabase()
 {
     QDir::setCurrent(m_previousFolder);

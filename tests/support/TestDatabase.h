@@ -5,8 +5,13 @@
 
 struct sqlite3;
 
-// A scratch working folder with a database file made from SQL text; the
-// process works in that folder while the object lives.
+// The bytes of a database file, for instance a copy of an Access file.
+struct FileContent {
+    QByteArray bytes;
+};
+
+// A scratch working folder with a database file made from SQL text (or given
+// as bytes); the process works in that folder while the object lives.
 class TestDatabase
 {
 public:
@@ -14,6 +19,7 @@ public:
     static QString sampleSql();
 
     explicit TestDatabase(const QString &sql = sampleSql(), const QString &fileName = QStringLiteral("kalam.mdb"));
+    explicit TestDatabase(const FileContent &file, const QString &fileName = QStringLiteral("kalam.mdb"));
     ~TestDatabase();
 
     QString folder() const { return m_dir.path(); }

@@ -13,6 +13,11 @@ WindowFixture::WindowFixture(const QString &sql) : db(sql)
     open();
 }
 
+WindowFixture::WindowFixture(const FileContent &file) : db(file)
+{
+    open();
+}
+
 WindowFixture::~WindowFixture() = default;
 
 void WindowFixture::open()

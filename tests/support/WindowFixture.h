@@ -17,6 +17,7 @@ class WindowFixture
 {
 public:
     explicit WindowFixture(const QString &sql = TestDatabase::sampleSql());
+    explicit WindowFixture(const FileContent &file);
     ~WindowFixture();
 
     TestDatabase db;

@@ -1,0 +1,152 @@
+#include "JetDump.h"
+
+#include "content/Connection.h"
+#include "content/Query.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sqlite3.h>
+
+namespace {
+
+struct Run {
+    int exitCode;
+    QString out, err;
+};
+
+Run convert(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(MDB2SQLITE), arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        qFatal("the converter did not finish");
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+} // namespace
+
+// The converter as a reader runs it: ostravel-mdb2sqlite ACCESS-FILE NEW-FILE.
+class ConverterTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void copyEqualsTheDump_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("complete") << "kalam-jet4";
+        QTest::newRow("two objects missing") << "kalam-jet4-missing";
+        QTest::newRow("an empty table") << "kalam-jet4-empty";
+    }
+    void copyEqualsTheDump()
+    {
+        QFETCH(QString, fixture);
+        QTemporaryDir dir;
+        const QString input = jetFixture(fixture + ".mdb");
+        const QByteArray before = contentOf(input);
+        const QString output = dir.filePath("kalam.mdb");
+        const Run run = convert({input, output});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains("tables copied"), qPrintable(run.out));
+
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open_v2(output.toUtf8(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        const QStringList differences = differencesFromDump(db, JetDump::load(fixture));
+        sqlite3_close(db);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+        QCOMPARE(contentOf(input), before);
+        QVERIFY(!QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).join(' ').contains("ostravel-mdb2sqlite"));
+    }
+
+    // The copy is what a reader edits in the Access file's place.
+    void copyTakesEdits()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(convert({jetFixture("kalam-jet4.mdb"), dir.filePath("kalam.mdb")}).exitCode, 0);
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        {
+            Connection connection;
+            connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=kalam.mdb");
+            Query query(&connection);
+            query.setObjectName("Qvajeb");
+            query.setSql({"SELECT *", "FROM elm;"});
+            query.open();
+            query.setFieldText("pasokh", "پاسخ تازه");
+            query.next();
+            query.replaceStatement("SELECT * FROM elm ");
+            QCOMPARE(query.fieldText("pasokh"), QString("پاسخ تازه"));
+            QCOMPARE(query.recordCount(), 4);
+        }
+        QDir::setCurrent(previous);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("input");     // a fixture, or a file name in the scratch folder
+        QTest::addColumn<QString>("output");    // "" for no second argument
+        QTest::addColumn<QByteArray>("existing");  // bytes of a file already at the output, or empty
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QString access = jetFixture("kalam-jet4.mdb");
+        QTest::newRow("new file exists") << access << "kalam.mdb" << QByteArray("SQLite format 3\0 mine", 22) << 3
+                                         << "ostravel-mdb2sqlite: \"%1/kalam.mdb\" exists already; give the name of a new file\n";
+        QTest::newRow("no such Access file") << "nothing.mdb" << "kalam.mdb" << QByteArray() << 1
+                                             << "ostravel-mdb2sqlite: cannot read \"%1/nothing.mdb\": there is no such file\n";
+        QTest::newRow("not an Access file") << "notes.mdb" << "kalam.mdb" << QByteArray() << 1
+                                            << "ostravel-mdb2sqlite: \"%1/notes.mdb\" is not a Microsoft Access file\n";
+        QTest::newRow("damaged Access file") << "cut.mdb" << "kalam.mdb" << QByteArray() << 1
+                                             << "ostravel-mdb2sqlite: cannot read \"%1/cut.mdb\": the Access file is "
+                                                "damaged: it is cut short (it refers to a page at byte 249856, but "
+                                                "ends at byte 245760)\n";
+        QTest::newRow("folder missing") << access << "no/such/folder/kalam.mdb" << QByteArray() << 4
+                                        << "ostravel-mdb2sqlite: cannot write \"%1/no/such/folder/kalam.mdb\": No such file or directory\n";
+        QTest::newRow("one argument") << access << "" << QByteArray() << 2 << "Usage: ostravel-mdb2sqlite ACCESS-FILE NEW-FILE\n";
+    }
+    void refusals()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QFETCH(QByteArray, existing);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        {
+            QFile notes(dir.filePath("notes.mdb"));
+            QVERIFY(notes.open(QIODevice::WriteOnly));
+            notes.write("just some notes, long enough to have a header\n");
+            QFile cut(dir.filePath("cut.mdb"));
+            QVERIFY(cut.open(QIODevice::WriteOnly));
+            cut.write(contentOf(jetFixture("kalam-jet4.mdb")).left(60 * 4096));
+        }
+        if (!existing.isEmpty()) {
+            QFile file(dir.filePath(output));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(existing);
+        }
+        if (!input.startsWith('/'))
+            input = dir.filePath(input);
+        const Run run = convert(output.isEmpty() ? QStringList{input} : QStringList{input, dir.filePath(output)});
+        QCOMPARE(run.exitCode, exitCode);
+        if (message.contains("%1"))
+            message = message.arg(dir.path());
+        QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        if (!output.isEmpty())
+            QCOMPARE(contentOf(dir.filePath(output)), existing.isEmpty() ? QByteArray("<none>") : existing);
+    }
+};
+
+QTEST_GUILESS_MAIN(ConverterTest)
+#include "tst_converter.moc"

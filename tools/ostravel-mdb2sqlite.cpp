@@ -1,0 +1,198 @@
+// Makes an editable SQLite database from a Microsoft Access file: every table
+// with its columns and rows, values exact, rows in the file's order. Never
+// replaces a file: the copy is written beside the new name and then linked
+// to it, which fails if a file of that name has appeared meanwhile.
+#include "content/AccessFile.h"
+#include "content/DataError.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QString>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+enum ExitCode { Done = 0, CannotRead = 1, Usage = 2, OutputExists = 3, CannotWrite = 4 };
+
+const char usage[] =
+    "Usage: ostravel-mdb2sqlite ACCESS-FILE NEW-FILE\n"
+    "Makes an editable SQLite copy of a Microsoft Access database (.mdb, Jet 3 or 4;\n"
+    "ACE .accdb as far as libmdb reads it), with every table, column and record.\n"
+    "Stored queries become views of the same names that give no rows.\n"
+    "NEW-FILE must not exist yet; ACCESS-FILE is only read.\n"
+    "Exit status: 0 done, 1 the Access file cannot be read, 2 wrong arguments,\n"
+    "3 NEW-FILE exists already, 4 NEW-FILE cannot be written.\n";
+
+int fail(ExitCode code, const QString &message)
+{
+    std::fprintf(stderr, "ostravel-mdb2sqlite: %s\n", message.toLocal8Bit().constData());
+    return code;
+}
+
+QString quoted(const QString &path)
+{
+    return QLatin1Char('"') + path + QLatin1Char('"');
+}
+
+bool exists(const QByteArray &path)
+{
+    struct stat info;
+    return lstat(path.constData(), &info) == 0;
+}
+
+bool copyFile(const QByteArray &from, int to)
+{
+    QFile in(QFile::decodeName(from));
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    char buffer[1 << 16];
+    qint64 count;
+    while ((count = in.read(buffer, sizeof buffer)) > 0)
+        for (qint64 done = 0; done < count;) {
+            const ssize_t written = ::write(to, buffer + done, size_t(count - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            done += written;
+        }
+    return count == 0;
+}
+
+bool syncFile(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return synced;
+}
+
+// Gives the finished file at `temporary` the name `path` unless that name is
+// taken; errno tells why not. `existed` tells a name taken meanwhile.
+bool linkNew(const QByteArray &temporary, const QByteArray &path, bool &existed)
+{
+    if (link(temporary.constData(), path.constData()) == 0)
+        return true;
+    existed = errno == EEXIST;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    // Some file systems (FAT) have no links: create the file only if it is not there.
+    const int out = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) {
+        existed = errno == EEXIST;
+        return false;
+    }
+    bool written = copyFile(temporary, out) && fsync(out) == 0;
+    const int code = errno;
+    written = ::close(out) == 0 && written;
+    if (!written) {
+        unlink(path.constData());
+        errno = code;
+    }
+    return written;
+}
+
+QStringList objectNames(sqlite3 *db, const char *type)
+{
+    sqlite3_stmt *statement = nullptr;
+    QStringList names;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = ?1", -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, type, -1, SQLITE_STATIC);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    return names;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(usage, stdout);
+        return Done;
+    }
+    if (argc != 3) {
+        std::fputs(usage, stderr);
+        return Usage;
+    }
+    const QString input = QFile::decodeName(argv[1]);
+    const QByteArray output = argv[2];
+    const QString outputName = QFile::decodeName(output);
+
+    QFile file(input);
+    if (!QFileInfo(input).isFile() || !file.open(QIODevice::ReadOnly))
+        return fail(CannotRead, QStringLiteral("cannot read %1: %2")
+                                    .arg(quoted(input), QFileInfo::exists(input) ? file.errorString()
+                                                                                 : QStringLiteral("there is no such file")));
+    if (!isAccessHeader(file.read(32)))
+        return fail(CannotRead, QStringLiteral("%1 is not a Microsoft Access file").arg(quoted(input)));
+    file.close();
+    if (exists(output))
+        return fail(OutputExists, QStringLiteral("%1 exists already; give the name of a new file").arg(quoted(outputName)));
+
+    // Written beside the new name first, so that no one sees half a database under it.
+    const QByteArray folder = QFile::encodeName(QFileInfo(outputName).absolutePath());
+    QByteArray temporary = folder + "/.ostravel-mdb2sqlite-XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(CannotWrite, QStringLiteral("cannot write %1: %2")
+                                     .arg(quoted(outputName), QString::fromLocal8Bit(strerror(errno))));
+    const mode_t mask = umask(0);  // a new file's usual permissions, not the temporary file's 0600
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    const auto removeTemporary = qScopeGuard([&] { unlink(temporary.constData()); });
+
+    sqlite3 *db = nullptr;
+    QStringList tables, views;
+    if (sqlite3_open_v2(temporary.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return fail(CannotWrite, QStringLiteral("cannot write %1: %2").arg(quoted(outputName), why));
+    }
+    // The temporary file is thrown away whatever goes wrong, so no journal is needed.
+    sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    try {
+        // The program opens its companion objects by name, tables or stored queries alike.
+        AccessCopyOptions options;
+        options.storedQueriesAsEmptyViews = true;
+        readAccessFile(input, db, options);
+        tables = objectNames(db, "table");
+        views = objectNames(db, "view");
+    } catch (const DataError &e) {
+        sqlite3_close(db);
+        // What the new database refused (a full disk) is a failure to write; the rest, to read.
+        const bool notRead = !e.message().contains(QLatin1String("cannot be copied"));
+        return fail(notRead ? CannotRead : CannotWrite,
+                    notRead ? QStringLiteral("cannot read %1: %2").arg(quoted(input), e.message())
+                            : QStringLiteral("cannot write %1: %2").arg(quoted(outputName), e.message()));
+    }
+    if (sqlite3_close(db) != SQLITE_OK || !syncFile(temporary))
+        return fail(CannotWrite, QStringLiteral("cannot write %1: %2")
+                                     .arg(quoted(outputName), QString::fromLocal8Bit(strerror(errno))));
+    bool existed = false;
+    if (!linkNew(temporary, output, existed)) {
+        if (existed)
+            return fail(OutputExists, QStringLiteral("%1 exists already; give the name of a new file").arg(quoted(outputName)));
+        return fail(CannotWrite, QStringLiteral("cannot write %1: %2")
+                                     .arg(quoted(outputName), QString::fromLocal8Bit(strerror(errno))));
+    }
+    std::printf("%s: %lld tables copied from %s\n", output.constData(), tables.size(), argv[1]);
+    if (!views.isEmpty())
+        std::printf("%lld stored queries became views that give no rows (their SQL is not copied): %s\n",
+                    views.size(), views.join(QLatin1String(", ")).toLocal8Bit().constData());
+    return Done;
+}
