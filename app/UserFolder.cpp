@@ -1,12 +1,20 @@
 #include "app/UserFolder.h"
 #include "editions/EditionProfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace UserFolder {
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(UserFolder)
+};
+
+} // namespace
 
 QString path(const EditionProfile &edition)
 {
@@ -18,7 +26,7 @@ QString enter(const EditionProfile &edition, const QString &sampleDatabase)
 {
     const QString folder = path(edition);
     if (!QDir().mkpath(folder))
-        return QStringLiteral("Cannot make the folder %1.").arg(folder);
+        return Text::tr("Cannot make the folder %1.").arg(folder);
 
     const QString target = QDir(folder).filePath(edition.databaseFile);
     // A dangling link counts as present too: whatever is there is the reader's.
@@ -28,11 +36,11 @@ QString enter(const EditionProfile &edition, const QString &sampleDatabase)
         // failed copy leaves no half database that a later start would keep.
         QFile sample(sampleDatabase);
         if (!sample.copy(target))
-            return QStringLiteral("Cannot copy %1 to %2: %3").arg(sampleDatabase, target, sample.errorString());
+            return Text::tr("Cannot copy %1 to %2: %3").arg(sampleDatabase, target, sample.errorString());
         QFile::setPermissions(target, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
     }
     if (!QDir::setCurrent(folder))
-        return QStringLiteral("Cannot work in the folder %1.").arg(folder);
+        return Text::tr("Cannot work in the folder %1.").arg(folder);
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include "app/UserFolder.h"
 #include "controls/Dialogs.h"
 #include "editions/EditionProfile.h"
+#include "translations/Translation.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -14,9 +15,14 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine command = readCommandLine(arguments, QStringLiteral(OSTRAVEL_VERSION));
-    if (!command.text.isEmpty()) {
-        std::fputs(qPrintable(command.text), command.exitCode() == 0 ? stdout : stderr);
+    const CommandLine command = readCommandLine(arguments);
+    if (command.printsOnly()) {
+        // Text in the reader's language, and no display needed.
+        int coreArgc = 1;
+        QCoreApplication core(coreArgc, argv);
+        Translation::install();
+        std::fputs(qPrintable(command.text(QStringLiteral(OSTRAVEL_VERSION))),
+                   command.exitCode() == 0 ? stdout : stderr);
         return command.exitCode();
     }
 
@@ -28,6 +34,7 @@ int main(int argc, char **argv)
     // Qt is not shown the arguments: they are all the program's own.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    Translation::install();
     prepareApplication();
     const EditionProfile &profile = edition(QStringLiteral(OSTRAVEL_EDITION));
     if (command.action == CommandLine::Action::StartInUserFolder) {

@@ -191,11 +191,6 @@ private:
     qsizetype m_start = 0, m_end = 0;
 };
 
-QString quoted(const QByteArray &name)
-{
-    return QStringLiteral("\"%1\"").arg(QString::fromUtf8(name));
-}
-
 QByteArray identifier(const QByteArray &name)
 {
     QByteArray quoted = name;
@@ -204,8 +199,8 @@ QByteArray identifier(const QByteArray &name)
 }
 
 // Fills the database from the stream. run() tells whether the stream came
-// whole to its end mark; it throws DataError for what the database refuses,
-// and with the child's own message when the child could not read the file.
+// whole to its end mark; it throws CopyRefused for what the database refuses,
+// and DataError with the child's own message when the child could not read the file.
 class Loader
 {
 public:
@@ -250,8 +245,8 @@ public:
 private:
     [[noreturn]] void refused()
     {
-        throw DataError(QStringLiteral("the table %1 cannot be copied (%2)")
-                            .arg(quoted(m_table), QString::fromUtf8(sqlite3_errmsg(m_db))));
+        throw CopyRefused(DataError::tr("the table \"%1\" cannot be copied (%2)")
+                              .arg(QString::fromUtf8(m_table), QString::fromUtf8(sqlite3_errmsg(m_db))));
     }
 
     bool text(QByteArray &into)
@@ -373,7 +368,7 @@ void readAccessFile(const QString &path, sqlite3 *db, const AccessCopyOptions &o
 {
     int pipe[2];
     if (pipe2(pipe, O_CLOEXEC) != 0)
-        throw DataError(QStringLiteral("the file cannot be read (%1)").arg(systemError(errno)));
+        throw DataError(DataError::tr("the file cannot be read (%1)").arg(systemError(errno)));
     fcntl(pipe[0], F_SETPIPE_SZ, bufferSize);  // fewer turns between the two processes
     const qint64 fileSize = QFileInfo(path).size();
     const pid_t child = fork();
@@ -381,7 +376,7 @@ void readAccessFile(const QString &path, sqlite3 *db, const AccessCopyOptions &o
         const int code = errno;
         ::close(pipe[0]);
         ::close(pipe[1]);
-        throw DataError(QStringLiteral("the file cannot be read (%1)").arg(systemError(code)));
+        throw DataError(DataError::tr("the file cannot be read (%1)").arg(systemError(code)));
     }
     if (child == 0) {
         ::close(pipe[0]);
@@ -412,16 +407,16 @@ void readAccessFile(const QString &path, sqlite3 *db, const AccessCopyOptions &o
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         if (signal == SIGXCPU)
-            throw DataError(QStringLiteral("the Access file is damaged: reading it does not come to an end"));
+            throw DataError(DataError::tr("the Access file is damaged: reading it does not come to an end"));
         if (signal == SIGKILL)  // by the system, short of memory, or by hand
-            throw DataError(QStringLiteral("the file cannot be read: its reading process was stopped from outside"));
+            throw DataError(DataError::tr("the file cannot be read: its reading process was stopped from outside"));
         if (signal)
-            throw DataError(QStringLiteral("the Access file is damaged: the Access reader (libmdb) stopped on it "
-                                           "with signal %1 (%2)")
+            throw DataError(DataError::tr("the Access file is damaged: the Access reader (libmdb) stopped on it "
+                                          "with signal %1 (%2)")
                                 .arg(signal)
                                 .arg(QString::fromLocal8Bit(strsignal(signal))));
-        throw DataError(QStringLiteral("the Access file cannot be read: its reader stopped before the end"));
+        throw DataError(DataError::tr("the Access file cannot be read: its reader stopped before the end"));
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw DataError(QStringLiteral("the file cannot be copied (%1)").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        throw CopyRefused(DataError::tr("the file cannot be copied (%1)").arg(QString::fromUtf8(sqlite3_errmsg(db))));
 }

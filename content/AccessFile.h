@@ -1,11 +1,21 @@
 #pragma once
 
 #include "content/AccessTables.h"
+#include "content/DataError.h"
 
 #include <QByteArray>
 #include <QString>
 
 struct sqlite3;
+
+// What readAccessFile throws when the database being filled refuses the copy
+// (a full disk): a failure to write, where every other DataError of it is a
+// failure to read the Access file.
+class CopyRefused : public DataError
+{
+public:
+    using DataError::DataError;
+};
 
 // Whether a file's first bytes are those of an Access database (Jet 3 or 4,
 // "Standard Jet DB", or ACE, "Standard ACE DB", at offset 4).

@@ -27,14 +27,9 @@ constexpr int deletedRow = 0x8000;
 constexpr int movedRow = 0x4000;  // the row holds where it went: page << 8 | row
 constexpr int longValueHeader = 12;
 
-QString quoted(const char *name)
-{
-    return QStringLiteral("\"%1\"").arg(QString::fromUtf8(name));
-}
-
 [[noreturn]] void damaged(const QString &why)
 {
-    throw DataError(QStringLiteral("the Access file is damaged: %1").arg(why));
+    throw DataError(DataError::tr("the Access file is damaged: %1").arg(why));
 }
 
 // The file's bytes, served to libmdb as its stream. libmdb is told the file is
@@ -86,15 +81,15 @@ public:
         m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         struct stat info;
         if (m_fd < 0 || fstat(m_fd, &info) != 0)
-            throw DataError(QStringLiteral("the file cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
+            throw DataError(DataError::tr("the file cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
         if (!S_ISREG(info.st_mode))
-            throw DataError(QStringLiteral("it is not a regular file"));
+            throw DataError(DataError::tr("it is not a regular file"));
         m_size = info.st_size;
         if (m_size == 0)
-            throw DataError(QStringLiteral("the file is empty"));
+            throw DataError(DataError::tr("the file is empty"));
         m_data = mmap(nullptr, size_t(m_size), PROT_READ, MAP_PRIVATE, m_fd, 0);
         if (m_data == MAP_FAILED)
-            throw DataError(QStringLiteral("the file cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
+            throw DataError(DataError::tr("the file cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
     }
     ~MappedFile()
     {
@@ -123,21 +118,22 @@ public:
         : m_mdb(mdb_open_buffer(file.data(), size_t(file.size()), MDB_NOFLAGS))
     {
         if (!m_mdb)
-            throw DataError(QStringLiteral("the Access file cannot be read: its first page is not that of a "
-                                           "Jet 3, Jet 4 or ACE database"));
+            throw DataError(DataError::tr("the Access file cannot be read: its first page is not that of a "
+                                          "Jet 3, Jet 4 or ACE database"));
         const off64_t pageSize = m_mdb->fmt->pg_size;
         if (file.size() % pageSize != 0)
-            damaged(QStringLiteral("it is cut short (%1 bytes, not a whole number of pages of %2 bytes)")
+            damaged(DataError::tr("it is cut short (%1 bytes, not a whole number of pages of %2 bytes)")
                         .arg(file.size()).arg(pageSize));
-        if (file.size() < 3 * pageSize)  // the list of tables starts on the third page
-            damaged(QStringLiteral("it is cut short (it holds only %1 page%2)")
-                        .arg(file.size() / pageSize)
-                        .arg(file.size() / pageSize == 1 ? "" : "s"));
+        if (file.size() < 3 * pageSize) {  // the list of tables starts on the third page
+            const qint64 pages = file.size() / pageSize;
+            damaged(pages == 1 ? DataError::tr("it is cut short (it holds only 1 page)")
+                               : DataError::tr("it is cut short (it holds only %1 pages)").arg(pages));
+        }
         source.data = file.data();
         source.size = file.size();
         FILE *stream = fopencookie(&source, "r", {PageSource::read, nullptr, PageSource::seek, nullptr});
         if (!stream)
-            throw DataError(QStringLiteral("the file cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
+            throw DataError(DataError::tr("the file cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
         m_streamBuffer.resize(size_t(pageSize));  // a page at a time, from page boundaries
         setvbuf(stream, m_streamBuffer.data(), _IOFBF, m_streamBuffer.size());
         fclose(m_mdb->f->stream);
@@ -236,10 +232,10 @@ public:
     }
 
 private:
-    QString tableName() const { return quoted(m_table->name); }
+    QString tableName() const { return QString::fromUtf8(m_table->name); }
     QString rowProblem(guint32 page, int row) const
     {
-        return QStringLiteral("record %1 on page %2 of the table %3 cannot be read").arg(row).arg(page).arg(tableName());
+        return DataError::tr("record %1 on page %2 of the table \"%3\" cannot be read").arg(row).arg(page).arg(tableName());
     }
 
     // A row that grew too big for its page was moved to another one; its old
@@ -387,8 +383,9 @@ private:
         const qint64 length = word & 0x3fffffff;
         const bool inRow = word & 0x80000000;
         const auto incomplete = [&] {
-            return QStringLiteral("a long value of column \"%1\" in record %2 on page %3 of the table %4 is incomplete")
-                .arg(QString::fromUtf8(column->name)).arg(row).arg(page).arg(tableName());
+            return DataError::tr("a long value of column \"%1\" in record %2 on page %3 of the table \"%4\" is "
+                                 "incomplete")
+                .arg(QString::fromUtf8(column->name), QString::number(row), QString::number(page), tableName());
         };
         if (inRow && length != field.siz - longValueHeader)
             damaged(incomplete());
@@ -421,10 +418,10 @@ void copyTable(MdbCatalogEntry *entry, AccessTableSink &sink, qint64 fileSize)
 {
     MdbTableDef *table = mdb_read_table(entry);
     if (!table)
-        damaged(QStringLiteral("the table %1 cannot be read").arg(quoted(entry->object_name)));
+        damaged(DataError::tr("the table \"%1\" cannot be read").arg(QString::fromUtf8(entry->object_name)));
     const auto freeTable = qScopeGuard([table] { mdb_free_tabledef(table); });
     if (!mdb_read_columns(table) || table->num_cols == 0)
-        damaged(QStringLiteral("the columns of the table %1 cannot be read").arg(quoted(entry->object_name)));
+        damaged(DataError::tr("the columns of the table \"%1\" cannot be read").arg(QString::fromUtf8(entry->object_name)));
     std::vector<AccessTableSink::Column> columns;
     for (unsigned i = 0; i < table->num_cols; ++i) {
         auto *column = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
@@ -442,7 +439,7 @@ void readTables(const MappedFile &file, AccessTableSink &sink, const AccessCopyO
 {
     PageSource source;
     const auto cutShort = [&] {
-        damaged(QStringLiteral("it is cut short (it refers to a page at byte %1, but ends at byte %2)")
+        damaged(DataError::tr("it is cut short (it refers to a page at byte %1, but ends at byte %2)")
                     .arg(source.firstMissing).arg(source.size));
     };
     try {
@@ -450,7 +447,7 @@ void readTables(const MappedFile &file, AccessTableSink &sink, const AccessCopyO
         MdbHandle *mdb = jetFile.handle();
         GPtrArray *catalog = mdb_read_catalog(mdb, MDB_ANY);
         if (!catalog)
-            damaged(QStringLiteral("its list of tables cannot be read"));
+            damaged(DataError::tr("its list of tables cannot be read"));
         std::vector<QByteArray> queries;
         for (guint i = 0; i < catalog->len; ++i) {
             auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(catalog, i));
@@ -483,8 +480,8 @@ void readAccessTables(const QString &path, AccessTableSink &sink, const AccessCo
     } catch (const DataError &e) {
         if (!ace)
             throw;
-        throw DataError(e.message() + QStringLiteral("; it is an Access 2007 or later (ACE) file, which libmdb "
-                                                     "reads only in part: save it from Access as an Access 2000 "
-                                                     "database (.mdb)"));
+        throw DataError(DataError::tr("%1; it is an Access 2007 or later (ACE) file, which libmdb reads only in "
+                                      "part: save it from Access as an Access 2000 database (.mdb)")
+                            .arg(e.message()));
     }
 }

@@ -11,8 +11,6 @@
 
 namespace {
 
-QString quoted(const QString &name) { return QStringLiteral("\"%1\"").arg(name); }
-
 // Splits "a=1;b=\"x;y\";c=" into items, honouring double quotes.
 QList<QPair<QString, QString>> items(const QString &text)
 {
@@ -47,19 +45,19 @@ QString checkFile(const QString &name, FileKind &kind)
 {
     const QFileInfo info(QDir::current(), name);
     if (!info.exists())
-        return QStringLiteral("there is no such file in the folder %1")
+        return DataError::tr("there is no such file in the folder %1")
             .arg(QDir::toNativeSeparators(QDir::currentPath()));
     if (info.isDir())
-        return QStringLiteral("it is a folder, not a database file");
+        return DataError::tr("it is a folder, not a database file");
     QFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("the file cannot be read (%1)").arg(file.errorString());
+        return DataError::tr("the file cannot be read (%1)").arg(file.errorString());
     if (info.size() == 0)
-        return QStringLiteral("the file is empty");
+        return DataError::tr("the file is empty");
     const QByteArray head = file.read(32);
     kind = isAccessHeader(head) ? FileKind::Access : FileKind::Sqlite;
     if (kind == FileKind::Sqlite && !head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return QStringLiteral("the file is not a database");
+        return DataError::tr("the file is not a database");
     return {};
 }
 
@@ -96,7 +94,7 @@ void Connection::open()
         return;
     const QString name = fileName();
     if (name.isEmpty())
-        throw DataError(QStringLiteral("Cannot open the database: the connection names no file"));
+        throw DataError(DataError::tr("Cannot open the database: the connection names no file"));
     FileKind kind = FileKind::Sqlite;
     QString why = checkFile(name, kind);
     const QString path = QFileInfo(QDir::current(), name).absoluteFilePath();
@@ -108,7 +106,7 @@ void Connection::open()
         }
     }
     if (!why.isEmpty())
-        throw DataError(QStringLiteral("Cannot open the database %1: %2").arg(quoted(name), why));
+        throw DataError(DataError::tr("Cannot open the database \"%1\": %2").arg(name, why));
 }
 
 // Every handle the connection opens, on the file or on the copy of an Access
@@ -134,8 +132,8 @@ sqlite3 *Connection::openSqliteFile(const QString &path) const
     if (rc != SQLITE_OK) {
         const int primary = rc & 0xff;
         // The file starts like a database (checked before), so it is damaged further in.
-        const QString why = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? QStringLiteral("the file is damaged")
-            : primary == SQLITE_BUSY ? QStringLiteral("the file is locked by another program")
+        const QString why = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? DataError::tr("the file is damaged")
+            : primary == SQLITE_BUSY ? DataError::tr("the file is locked by another program")
                                      : QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
         throw DataError(why);
@@ -202,13 +200,13 @@ void Connection::refresh()
 QString Connection::readOnlyReason() const
 {
     if (!m_access)
-        return QStringLiteral("the database file is read-only");
+        return DataError::tr("the database file is read-only");
     const QString name = fileName();
     const QString base = QFileInfo(name).completeBaseName();
-    return QStringLiteral("the database %1 is read-only: it is a Microsoft Access file, which this program only "
-                          "reads. To edit it, make an editable copy with %2 %3 %4, then put the copy in its "
-                          "place under the name %3")
-        .arg(quoted(name), QLatin1String(converterName), name, base + QStringLiteral("-editable.mdb"));
+    return DataError::tr("the database \"%1\" is read-only: it is a Microsoft Access file, which this program "
+                         "only reads. To edit it, make an editable copy with %2 %1 %3, then put the copy in its "
+                         "place under the name %1")
+        .arg(name, QLatin1String(converterName), base + QStringLiteral("-editable.mdb"));
 }
 
 QString Connection::lastError() const
@@ -216,9 +214,9 @@ QString Connection::lastError() const
     const int primary = sqlite3_extended_errcode(m_db) & 0xff;
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
-        return QStringLiteral("the database %1 is damaged (%2)").arg(quoted(fileName()), message);
+        return DataError::tr("the database \"%1\" is damaged (%2)").arg(fileName(), message);
     if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)
-        return QStringLiteral("the database %1 can no longer be read (%2)").arg(quoted(fileName()), message);
+        return DataError::tr("the database \"%1\" can no longer be read (%2)").arg(fileName(), message);
     return message;
 }
 

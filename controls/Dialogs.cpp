@@ -25,8 +25,9 @@ QMessageBox::StandardButton realBox(QWidget *parent, const Box &box)
     message.setObjectName(QStringLiteral("messageBox"));
     if (box.defaultButton != QMessageBox::NoButton)
         message.setDefaultButton(box.defaultButton);
-    // The texts of the boxes are English: keep them left to right in the mirrored window.
-    message.setLayoutDirection(Qt::LeftToRight);
+    // A box reads the way its text does: the English ones left to right in the
+    // mirrored window, a message in Persian right to left.
+    message.setLayoutDirection(box.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     return QMessageBox::StandardButton(message.exec());
 }
 

@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools
+  qt6-tools-dev qt6-l10n-tools
   libsqlite3-dev
   mdbtools-dev libmdb3 pkg-config
   fonts-noto-core fonts-noto-ui-core fonts-dejavu-core fonts-hosny-amiri

@@ -4,8 +4,10 @@
 // to it, which fails if a file of that name has appeared meanwhile.
 #include "content/AccessFile.h"
 #include "content/DataError.h"
+#include "translations/Translation.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -25,24 +27,46 @@ namespace {
 
 enum ExitCode { Done = 0, CannotRead = 1, Usage = 2, OutputExists = 3, CannotWrite = 4 };
 
-const char usage[] =
-    "Usage: ostravel-mdb2sqlite ACCESS-FILE NEW-FILE\n"
-    "Makes an editable SQLite copy of a Microsoft Access database (.mdb, Jet 3 or 4;\n"
-    "ACE .accdb as far as libmdb reads it), with every table, column and record.\n"
-    "Stored queries become views of the same names that give no rows.\n"
-    "NEW-FILE must not exist yet; ACCESS-FILE is only read.\n"
-    "Exit status: 0 done, 1 the Access file cannot be read, 2 wrong arguments,\n"
-    "3 NEW-FILE exists already, 4 NEW-FILE cannot be written.\n";
+// The converter's messages, in the reader's language.
+struct Converter {
+    Q_DECLARE_TR_FUNCTIONS(Converter)
+};
+
+QString usage()
+{
+    return Converter::tr("Usage: ostravel-mdb2sqlite ACCESS-FILE NEW-FILE\n"
+                         "Makes an editable SQLite copy of a Microsoft Access database (.mdb, Jet 3 or 4;\n"
+                         "ACE .accdb as far as libmdb reads it), with every table, column and record.\n"
+                         "Stored queries become views of the same names that give no rows.\n"
+                         "NEW-FILE must not exist yet; ACCESS-FILE is only read.\n"
+                         "Exit status: 0 done, 1 the Access file cannot be read, 2 wrong arguments,\n"
+                         "3 NEW-FILE exists already, 4 NEW-FILE cannot be written.\n");
+}
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
 
 int fail(ExitCode code, const QString &message)
 {
-    std::fprintf(stderr, "ostravel-mdb2sqlite: %s\n", message.toLocal8Bit().constData());
+    print(stderr, QStringLiteral("ostravel-mdb2sqlite: %1\n").arg(message));
     return code;
 }
 
-QString quoted(const QString &path)
+QString cannotRead(const QString &path, const QString &why)
 {
-    return QLatin1Char('"') + path + QLatin1Char('"');
+    return Converter::tr("cannot read \"%1\": %2").arg(path, why);
+}
+
+QString cannotWrite(const QString &path, const QString &why)
+{
+    return Converter::tr("cannot write \"%1\": %2").arg(path, why);
+}
+
+QString existsAlready(const QString &path)
+{
+    return Converter::tr("\"%1\" exists already; give the name of a new file").arg(path);
 }
 
 bool exists(const QByteArray &path)
@@ -120,12 +144,15 @@ QStringList objectNames(sqlite3 *db, const char *type)
 
 int main(int argc, char **argv)
 {
+    int coreArgc = 1;  // the arguments are all the converter's own
+    QCoreApplication application(coreArgc, argv);
+    Translation::install();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(usage, stdout);
+        print(stdout, usage());
         return Done;
     }
     if (argc != 3) {
-        std::fputs(usage, stderr);
+        print(stderr, usage());
         return Usage;
     }
     const QString input = QFile::decodeName(argv[1]);
@@ -134,22 +161,20 @@ int main(int argc, char **argv)
 
     QFile file(input);
     if (!QFileInfo(input).isFile() || !file.open(QIODevice::ReadOnly))
-        return fail(CannotRead, QStringLiteral("cannot read %1: %2")
-                                    .arg(quoted(input), QFileInfo::exists(input) ? file.errorString()
-                                                                                 : QStringLiteral("there is no such file")));
+        return fail(CannotRead, cannotRead(input, QFileInfo::exists(input) ? file.errorString()
+                                                                          : Converter::tr("there is no such file")));
     if (!isAccessHeader(file.read(32)))
-        return fail(CannotRead, QStringLiteral("%1 is not a Microsoft Access file").arg(quoted(input)));
+        return fail(CannotRead, Converter::tr("\"%1\" is not a Microsoft Access file").arg(input));
     file.close();
     if (exists(output))
-        return fail(OutputExists, QStringLiteral("%1 exists already; give the name of a new file").arg(quoted(outputName)));
+        return fail(OutputExists, existsAlready(outputName));
 
     // Written beside the new name first, so that no one sees half a database under it.
     const QByteArray folder = QFile::encodeName(QFileInfo(outputName).absolutePath());
     QByteArray temporary = folder + "/.ostravel-mdb2sqlite-XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return fail(CannotWrite, QStringLiteral("cannot write %1: %2")
-                                     .arg(quoted(outputName), QString::fromLocal8Bit(strerror(errno))));
+        return fail(CannotWrite, cannotWrite(outputName, QString::fromLocal8Bit(strerror(errno))));
     const mode_t mask = umask(0);  // a new file's usual permissions, not the temporary file's 0600
     umask(mask);
     fchmod(fd, 0666 & ~mask);
@@ -161,7 +186,7 @@ int main(int argc, char **argv)
     if (sqlite3_open_v2(temporary.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         const QString why = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
-        return fail(CannotWrite, QStringLiteral("cannot write %1: %2").arg(quoted(outputName), why));
+        return fail(CannotWrite, cannotWrite(outputName, why));
     }
     // The temporary file is thrown away whatever goes wrong, so no journal is needed.
     sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
@@ -172,27 +197,30 @@ int main(int argc, char **argv)
         readAccessFile(input, db, options);
         tables = objectNames(db, "table");
         views = objectNames(db, "view");
+    } catch (const CopyRefused &e) {
+        // What the new database refused (a full disk) is a failure to write.
+        sqlite3_close(db);
+        return fail(CannotWrite, cannotWrite(outputName, e.message()));
     } catch (const DataError &e) {
         sqlite3_close(db);
-        // What the new database refused (a full disk) is a failure to write; the rest, to read.
-        const bool notRead = !e.message().contains(QLatin1String("cannot be copied"));
-        return fail(notRead ? CannotRead : CannotWrite,
-                    notRead ? QStringLiteral("cannot read %1: %2").arg(quoted(input), e.message())
-                            : QStringLiteral("cannot write %1: %2").arg(quoted(outputName), e.message()));
+        return fail(CannotRead, cannotRead(input, e.message()));
     }
     if (sqlite3_close(db) != SQLITE_OK || !syncFile(temporary))
-        return fail(CannotWrite, QStringLiteral("cannot write %1: %2")
-                                     .arg(quoted(outputName), QString::fromLocal8Bit(strerror(errno))));
+        return fail(CannotWrite, cannotWrite(outputName, QString::fromLocal8Bit(strerror(errno))));
     bool existed = false;
     if (!linkNew(temporary, output, existed)) {
         if (existed)
-            return fail(OutputExists, QStringLiteral("%1 exists already; give the name of a new file").arg(quoted(outputName)));
-        return fail(CannotWrite, QStringLiteral("cannot write %1: %2")
-                                     .arg(quoted(outputName), QString::fromLocal8Bit(strerror(errno))));
+            return fail(OutputExists, existsAlready(outputName));
+        return fail(CannotWrite, cannotWrite(outputName, QString::fromLocal8Bit(strerror(errno))));
     }
-    std::printf("%s: %lld tables copied from %s\n", output.constData(), tables.size(), argv[1]);
-    if (!views.isEmpty())
-        std::printf("%lld stored queries became views that give no rows (their SQL is not copied): %s\n",
-                    views.size(), views.join(QLatin1String(", ")).toLocal8Bit().constData());
+    print(stdout, tables.size() == 1 ? Converter::tr("%1: 1 table copied from %2\n").arg(outputName, input)
+                                     : Converter::tr("%1: %2 tables copied from %3\n")
+                                           .arg(outputName, QString::number(tables.size()), input));
+    if (views.size() == 1)
+        print(stdout, Converter::tr("1 stored query became a view that gives no rows (its SQL is not copied): %1\n")
+                          .arg(views.first()));
+    else if (!views.isEmpty())
+        print(stdout, Converter::tr("%1 stored queries became views that give no rows (their SQL is not copied): %2\n")
+                          .arg(QString::number(views.size()), views.join(QLatin1String(", "))));
     return Done;
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+// The program's own messages in the reader's language. The code writes every
+// message of ours in English, through tr(); translations/ostravel_<language>.ts
+// gives it in another language and is built into every program.
+namespace Translation {
+
+// Installs the translation for the language of the default locale (the
+// desktop's: LANGUAGE, LC_ALL, LC_MESSAGES or LANG), in place of the one
+// installed before; none for English or a language without a translation.
+// Needs the application object. Returns whether a translation is installed.
+bool install();
+
+} // namespace Translation

@@ -1,0 +1,261 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fa">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: %1 [--user-folder]
+Shows a collection of Persian questions and answers.
+Without options it opens the database in the current folder.
+
+  --user-folder  open the database in the per-user data folder
+                 (~/.local/share/ostravel/%1/), copying the
+                 installed sample there on the first start
+  -h, --help     show this text
+  -v, --version  show the version
+</source>
+        <translation>کاربرد: %1 [--user-folder]
+مجموعه‌ای از پرسش و پاسخ‌های فارسی را نشان می‌دهد.
+بدون گزینه، پایگاه داده را از پوشهٔ کنونی باز می‌کند.
+
+  --user-folder  پایگاه داده را از پوشهٔ دادهٔ ویژهٔ کاربر باز می‌کند
+                 (~/.local/share/ostravel/%1/) و در نخستین اجرا
+                 رونوشتی از نمونهٔ نصب‌شده را در آن‌جا می‌گذارد
+  -h, --help     نمایش همین راهنما
+  -v, --version  نمایش نسخهٔ برنامه
+</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>گزینهٔ ناشناخته: «%1».</translation>
+    </message>
+    <message>
+        <source>The option &apos;%1&apos; takes no value.</source>
+        <translation>گزینهٔ «%1» مقداری نمی‌پذیرد.</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;.</source>
+        <translation>آرگومان نابه‌جا: «%1».</translation>
+    </message>
+    <message>
+        <source>%1: %2
+Try &apos;%1 --help&apos;.
+</source>
+        <translation>%1: %2
+برای راهنمایی، «%1 --help» را اجرا کنید.
+</translation>
+    </message>
+</context>
+<context>
+    <name>Converter</name>
+    <message>
+        <source>Usage: ostravel-mdb2sqlite ACCESS-FILE NEW-FILE
+Makes an editable SQLite copy of a Microsoft Access database (.mdb, Jet 3 or 4;
+ACE .accdb as far as libmdb reads it), with every table, column and record.
+Stored queries become views of the same names that give no rows.
+NEW-FILE must not exist yet; ACCESS-FILE is only read.
+Exit status: 0 done, 1 the Access file cannot be read, 2 wrong arguments,
+3 NEW-FILE exists already, 4 NEW-FILE cannot be written.
+</source>
+        <translation>کاربرد: ostravel-mdb2sqlite ACCESS-FILE NEW-FILE
+از پایگاه داده‌ای از Microsoft Access (پروندهٔ .mdb از نوع Jet 3 یا 4، و پروندهٔ
+.accdb از نوع ACE تا جایی که libmdb آن را می‌خواند) رونوشتی ویرایش‌پذیر از نوع SQLite
+می‌سازد، با همهٔ جدول‌ها، ستون‌ها و رکوردها.
+پرس‌وجوهای ذخیره‌شده نماهایی با همان نام‌ها می‌شوند که هیچ سطری نمی‌دهند.
+NEW-FILE نباید از پیش وجود داشته باشد؛ ACCESS-FILE تنها خوانده می‌شود.
+وضعیت خروج: 0 انجام شد، 1 پروندهٔ Access خوانده نشد، 2 آرگومان‌های نادرست،
+3 NEW-FILE از پیش وجود دارد، 4 NEW-FILE نوشته نشد.
+</translation>
+    </message>
+    <message>
+        <source>cannot read &quot;%1&quot;: %2</source>
+        <translation>نمی‌توان «%1» را خواند: %2</translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot;: %2</source>
+        <translation>نمی‌توان «%1» را نوشت: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; exists already; give the name of a new file</source>
+        <translation>«%1» از پیش وجود دارد؛ نام پرونده‌ای تازه را بدهید</translation>
+    </message>
+    <message>
+        <source>there is no such file</source>
+        <translation>چنین پرونده‌ای وجود ندارد</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a Microsoft Access file</source>
+        <translation>«%1» پرونده‌ای از Microsoft Access نیست</translation>
+    </message>
+    <message>
+        <source>%1: 1 table copied from %2
+</source>
+        <translation>%1: یک جدول از %2 رونوشت شد
+</translation>
+    </message>
+    <message>
+        <source>%1: %2 tables copied from %3
+</source>
+        <translation>%1: %2 جدول از %3 رونوشت شد
+</translation>
+    </message>
+    <message>
+        <source>1 stored query became a view that gives no rows (its SQL is not copied): %1
+</source>
+        <translation>یک پرس‌وجوی ذخیره‌شده نمایی شد که هیچ سطری نمی‌دهد (متن SQL آن رونوشت نشده است): %1
+</translation>
+    </message>
+    <message>
+        <source>%1 stored queries became views that give no rows (their SQL is not copied): %2
+</source>
+        <translation>%1 پرس‌وجوی ذخیره‌شده نماهایی شدند که هیچ سطری نمی‌دهند (متن SQL آن‌ها رونوشت نشده است): %2
+</translation>
+    </message>
+</context>
+<context>
+    <name>DataError</name>
+    <message>
+        <source>the table &quot;%1&quot; cannot be copied (%2)</source>
+        <translation>نمی‌توان از جدول «%1» رونوشت گرفت (%2)</translation>
+    </message>
+    <message>
+        <source>the file cannot be read (%1)</source>
+        <translation>نمی‌توان پرونده را خواند (%1)</translation>
+    </message>
+    <message>
+        <source>the Access file is damaged: reading it does not come to an end</source>
+        <translation>پروندهٔ Access آسیب دیده است: خواندن آن به پایان نمی‌رسد</translation>
+    </message>
+    <message>
+        <source>the file cannot be read: its reading process was stopped from outside</source>
+        <translation>نمی‌توان پرونده را خواند: فرایند خواندن آن از بیرون متوقف شد</translation>
+    </message>
+    <message>
+        <source>the Access file is damaged: the Access reader (libmdb) stopped on it with signal %1 (%2)</source>
+        <translation>پروندهٔ Access آسیب دیده است: خوانندهٔ Access (libmdb) هنگام خواندن آن با سیگنال %1 (%2) از کار ایستاد</translation>
+    </message>
+    <message>
+        <source>the Access file cannot be read: its reader stopped before the end</source>
+        <translation>نمی‌توان پروندهٔ Access را خواند: خوانندهٔ آن پیش از پایان از کار ایستاد</translation>
+    </message>
+    <message>
+        <source>the file cannot be copied (%1)</source>
+        <translation>نمی‌توان از پرونده رونوشت گرفت (%1)</translation>
+    </message>
+    <message>
+        <source>the Access file is damaged: %1</source>
+        <translation>پروندهٔ Access آسیب دیده است: %1</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>پرونده‌ای معمولی نیست</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>پرونده خالی است</translation>
+    </message>
+    <message>
+        <source>the Access file cannot be read: its first page is not that of a Jet 3, Jet 4 or ACE database</source>
+        <translation>نمی‌توان پروندهٔ Access را خواند: صفحهٔ نخست آن از آنِ یک پایگاه دادهٔ Jet 3، Jet 4 یا ACE نیست</translation>
+    </message>
+    <message>
+        <source>it is cut short (%1 bytes, not a whole number of pages of %2 bytes)</source>
+        <translation>ناقص است (%1 بایت است که شمار درستی از صفحه‌های %2 بایتی نمی‌شود)</translation>
+    </message>
+    <message>
+        <source>it is cut short (it holds only 1 page)</source>
+        <translation>ناقص است (تنها یک صفحه دارد)</translation>
+    </message>
+    <message>
+        <source>it is cut short (it holds only %1 pages)</source>
+        <translation>ناقص است (تنها %1 صفحه دارد)</translation>
+    </message>
+    <message>
+        <source>record %1 on page %2 of the table &quot;%3&quot; cannot be read</source>
+        <translation>نمی‌توان رکورد %1 در صفحهٔ %2 از جدول «%3» را خواند</translation>
+    </message>
+    <message>
+        <source>a long value of column &quot;%1&quot; in record %2 on page %3 of the table &quot;%4&quot; is incomplete</source>
+        <translation>مقدار بلند ستون «%1» در رکورد %2 در صفحهٔ %3 از جدول «%4» ناقص است</translation>
+    </message>
+    <message>
+        <source>the table &quot;%1&quot; cannot be read</source>
+        <translation>نمی‌توان جدول «%1» را خواند</translation>
+    </message>
+    <message>
+        <source>the columns of the table &quot;%1&quot; cannot be read</source>
+        <translation>نمی‌توان ستون‌های جدول «%1» را خواند</translation>
+    </message>
+    <message>
+        <source>it is cut short (it refers to a page at byte %1, but ends at byte %2)</source>
+        <translation>ناقص است (به صفحه‌ای در بایت %1 ارجاع می‌دهد، اما در بایت %2 به پایان می‌رسد)</translation>
+    </message>
+    <message>
+        <source>its list of tables cannot be read</source>
+        <translation>نمی‌توان فهرست جدول‌های آن را خواند</translation>
+    </message>
+    <message>
+        <source>%1; it is an Access 2007 or later (ACE) file, which libmdb reads only in part: save it from Access as an Access 2000 database (.mdb)</source>
+        <translation>%1؛ این پرونده از Access 2007 یا نسخه‌های پس از آن (ACE) است که libmdb تنها بخشی از آن را می‌خواند: آن را در Access به شکل پایگاه دادهٔ Access 2000 (.mdb) ذخیره کنید</translation>
+    </message>
+    <message>
+        <source>there is no such file in the folder %1</source>
+        <translation>چنین پرونده‌ای در پوشهٔ %1 نیست</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a database file</source>
+        <translation>این یک پوشه است، نه پروندهٔ پایگاه داده</translation>
+    </message>
+    <message>
+        <source>the file is not a database</source>
+        <translation>این پرونده پایگاه داده نیست</translation>
+    </message>
+    <message>
+        <source>Cannot open the database: the connection names no file</source>
+        <translation>نمی‌توان پایگاه داده را باز کرد: در اتصال نام هیچ پرونده‌ای نیامده است</translation>
+    </message>
+    <message>
+        <source>Cannot open the database &quot;%1&quot;: %2</source>
+        <translation>نمی‌توان پایگاه دادهٔ «%1» را باز کرد: %2</translation>
+    </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>پرونده آسیب دیده است</translation>
+    </message>
+    <message>
+        <source>the file is locked by another program</source>
+        <translation>برنامهٔ دیگری پرونده را قفل کرده است</translation>
+    </message>
+    <message>
+        <source>the database file is read-only</source>
+        <translation>پروندهٔ پایگاه داده فقط‌خواندنی است</translation>
+    </message>
+    <message>
+        <source>the database &quot;%1&quot; is read-only: it is a Microsoft Access file, which this program only reads. To edit it, make an editable copy with %2 %1 %3, then put the copy in its place under the name %1</source>
+        <translation>پایگاه دادهٔ «%1» فقط‌خواندنی است: پرونده‌ای از Microsoft Access است که این برنامه تنها آن را می‌خواند. برای ویرایش آن، با دستور %2 %1 %3 رونوشتی ویرایش‌پذیر بسازید و سپس رونوشت را با نام %1 به جای آن بگذارید</translation>
+    </message>
+    <message>
+        <source>the database &quot;%1&quot; is damaged (%2)</source>
+        <translation>پایگاه دادهٔ «%1» آسیب دیده است (%2)</translation>
+    </message>
+    <message>
+        <source>the database &quot;%1&quot; can no longer be read (%2)</source>
+        <translation>دیگر نمی‌توان پایگاه دادهٔ «%1» را خواند (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>UserFolder</name>
+    <message>
+        <source>Cannot make the folder %1.</source>
+        <translation>نمی‌توان پوشهٔ %1 را ساخت.</translation>
+    </message>
+    <message>
+        <source>Cannot copy %1 to %2: %3</source>
+        <translation>نمی‌توان رونوشتی از %1 در %2 ساخت: %3</translation>
+    </message>
+    <message>
+        <source>Cannot work in the folder %1.</source>
+        <translation>نمی‌توان در پوشهٔ %1 کار کرد.</translation>
+    </message>
+</context>
+</TS>
