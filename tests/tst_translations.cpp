@@ -20,6 +20,9 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 void useLanguage(QLocale::Language language)
@@ -35,7 +38,7 @@ struct Run {
 };
 
 Run runIn(const QStringList &language, const QString &program, const QStringList &arguments,
-          const QString &folder)
+          const QString &folder, std::function<void()> childSetUp = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "LANG", "DISPLAY", "WAYLAND_DISPLAY"})
@@ -45,6 +48,8 @@ Run runIn(const QStringList &language, const QString &program, const QStringList
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(folder);
+    if (childSetUp)
+        process.setChildProcessModifier(childSetUp);
     process.start(program, arguments);
     if (!process.waitForFinished(30000)) {
         process.kill();
@@ -262,6 +267,25 @@ private slots:
         const Run run = runIn(language, program, arguments, folder.path());
         const QString shown = run.exitCode == 0 ? run.out : run.err;
         QVERIFY2(shown.startsWith(printed), qPrintable(shown));
+    }
+
+    // The converter tells a copy the new file refuses (a full disk) from an
+    // Access file it cannot read by what failed, not by the message's words.
+    void converterRefusedCopyInPersian()
+    {
+        QTemporaryDir folder;
+        const Run run = runIn({"LANG=fa_IR.UTF-8"}, QStringLiteral(MDB2SQLITE),
+                              {QStringLiteral(SOURCE_DIR "/tests/fixtures/jet/kalam-jet4.mdb"), "new.mdb"},
+                              folder.path(), [] {
+                                  // Files may not grow past 4 KB: a write beyond fails with EFBIG.
+                                  const rlimit small{4096, 4096};
+                                  setrlimit(RLIMIT_FSIZE, &small);
+                                  std::signal(SIGXFSZ, SIG_IGN);
+                              });
+        QCOMPARE(run.exitCode, 4);
+        QVERIFY2(run.err.startsWith(QStringLiteral("ostravel-mdb2sqlite: نمی‌توان «new.mdb» را نوشت: ")),
+                 qPrintable(run.err));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // Every text of ours in the code has its translation in every language, and
