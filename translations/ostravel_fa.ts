@@ -160,7 +160,7 @@ NEW-FILE نباید از پیش وجود داشته باشد؛ ACCESS-FILE تن�
     </message>
     <message>
         <source>it is cut short (%1 bytes, not a whole number of pages of %2 bytes)</source>
-        <translation>ناقص است (%1 بایت است که شمار درستی از صفحه‌های %2 بایتی نمی‌شود)</translation>
+        <translation>ناقص است (%1 بایت است که مضربی از اندازهٔ صفحه، یعنی %2 بایت، نیست)</translation>
     </message>
     <message>
         <source>it is cut short (it holds only 1 page)</source>
