@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the programs and the tests need.
+# Installs every Debian package the build, the programs and the tests need;
+# with the argument "fuzz" also clang and libFuzzer for scripts/fuzz.sh.
 # Safe to run again: it does nothing (and says nothing) when all are present.
 set -euo pipefail
 
@@ -10,6 +11,10 @@ packages=(
   fonts-noto-core fonts-dejavu-core fonts-hosny-amiri
   xvfb xauth
 )
+# clang's sanitizer and libFuzzer runtimes are only recommended by clang: named here.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libfuzzer-14-dev libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
