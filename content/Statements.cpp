@@ -4,6 +4,9 @@ QString patternLiteral(const QString &text)
 {
     QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
     pattern.replace(QLatin1Char('\''), QLatin1String("''"));
+    // SQLite reads a statement only up to a NUL, so a NUL in the text would
+    // cut the literal short; it is joined in as char(0) and stays in the pattern.
+    pattern.replace(QChar(0), QLatin1String("' || char(0) || '"));
     return QLatin1Char('\'') + pattern + QLatin1Char('\'');
 }
 

@@ -8,7 +8,8 @@
 // Every statement the window sends to the database, as fixed texts.
 
 // The user's text as a quoted `like` operand: '%' around it, single quotes doubled.
-// The text is otherwise kept as typed, so % and _ keep their pattern meaning.
+// The text is otherwise kept as typed, so % and _ keep their pattern meaning;
+// only a NUL, which cannot stand in a statement's text, is joined in as char(0).
 QString patternLiteral(const QString &text);
 
 // The two-line statement each query opens with at start-up.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the programs, the tests and the
-# Debian package need.
+# Debian package need; with the argument "fuzz" also clang and libFuzzer for
+# scripts/fuzz.sh.
 # Safe to run again: it does nothing (and says nothing) when all are present.
 set -euo pipefail
 
@@ -16,6 +17,10 @@ packages=(
   dpkg-dev file
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool x11-utils
 )
+# clang's sanitizer and libFuzzer runtimes are only recommended by clang: named here.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libfuzzer-14-dev libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -134,6 +134,33 @@ private slots:
         QVERIFY(f.boxes.boxes.isEmpty());
     }
 
+    // Text from another program can carry a NUL and control characters; they
+    // are searched for like any other character, in titles, questions and answers.
+    void pastedNulAndControlCharactersFilterAndSearch()
+    {
+        WindowFixture f(TestDatabase::sampleSql()
+                        + QStringLiteral("INSERT INTO kolliyat (kholase) VALUES ('فهرست ' || %1 || ' پایان');"
+                                         "INSERT INTO pnabovat (kholase, pasokh) VALUES ('دارد', 'فهرست ' || %1);")
+                              .arg("char(0, 1, 9, 8207, 8238)"));
+        const QString pasted = QStringLiteral("ت ") + QChar(0) + QChar(1) + QChar('\t') + QChar(0x200F) + QChar(0x202E);
+        auto *box = f.find<QLineEdit>("Edit1");
+        box->selectAll();
+        pasteText(box, pasted);
+        QCOMPARE(box->text(), pasted);
+        QCOMPARE(label9(f), QString("1"));
+        QCOMPARE(f.titleShown("kolliyat"), QStringLiteral("فهرست ") + pasted.mid(2) + QStringLiteral(" پایان"));
+
+        f.click("SpeedButton8");
+        f.click("RadioButton2");
+        auto *term = f.find<QLineEdit>("ebarat");
+        term->selectAll();
+        pasteText(term, pasted);
+        f.click("SpeedButton9");
+        QCOMPARE(f.gridRows("DBpnamaz"), 1);
+        QCOMPARE(f.titleShown("pnamaz"), QString("دارد"));
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
     void deletingBackToEmptyKeepsTheLastFilter()
     {
         WindowFixture f;
