@@ -9,6 +9,8 @@ packages=(
   libsqlite3-dev
   fonts-noto-core fonts-dejavu-core fonts-hosny-amiri
   xvfb xauth
+  # bench/: the keystrokes timed from outside, with the accessibility bus active
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool x11-xkb-utils
 )
 
 missing=()

@@ -135,7 +135,7 @@ void PersianText::question(std::string &out)
     out.clear();
     out += questionOpenings[below(std::uint32_t(questionOpenings.size()))];
     out += ' ';
-    const int sentences = 1 + int(below(3));
+    const int sentences = 2 + int(below(3));
     for (int s = 0; s < sentences; ++s) {
         if (s > 0)
             out += below(2) == 0 ? "\r\n" : " ";

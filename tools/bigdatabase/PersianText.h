@@ -12,7 +12,7 @@ public:
 
     // Each call replaces `out`.
     void title(std::string &out);      // one line of about 40 characters, ending in a question mark
-    void question(std::string &out);   // one to three sentences, sometimes on separate lines
+    void question(std::string &out);   // two to four sentences, sometimes on separate lines
     void answer(std::string &out);     // paragraphs between 1.5 and 4 KB, CR LF between them
     void footnotes(std::string &out);  // one to four numbered sources, CR LF between them
 
