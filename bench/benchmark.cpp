@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +31,7 @@ const char *const figureOrder[] = {"startup", "startup_floor", "memory", "memory
 struct Samples {
     QMap<QString, QList<double>> values;
     QMap<QString, QString> units;
+    QStringList names;  // in the order they first came
 };
 
 double median(QList<double> values)
@@ -95,9 +97,13 @@ private:
             const QString line = QString::fromUtf8(process.readLine()).trimmed();
             const QStringList parts = line.split(QLatin1Char(' '));
             if (parts.size() == 4 && parts[0] == QLatin1String(prefix)) {
+                if (!into.values.contains(parts[1]))
+                    into.names.append(parts[1]);
                 into.values[parts[1]].append(parts[2].toDouble());
                 into.units[parts[1]] = parts[3];
-            } else if (!line.isEmpty()) {
+            } else if (!line.isEmpty() && !m_notes.contains(line)) {
+                // Each start-up process says the same: once is enough.
+                m_notes.insert(line);
                 std::printf("  %s\n", qPrintable(line));
                 std::fflush(stdout);
             }
@@ -148,8 +154,8 @@ private:
         Samples results;
         if (!run(script, results, "RESULT"))
             return;
-        for (auto it = results.values.cbegin(); it != results.values.cend(); ++it)
-            result(it.key(), it.value().constLast(), results.units.value(it.key()));
+        for (const QString &name : results.names)
+            result(name, results.values[name].constLast(), results.units.value(name));
     }
 
     void report(const Samples &samples, const QString &name, const QString &suffix)
@@ -178,6 +184,7 @@ private:
     int m_runs;
     bool m_external;
     std::vector<Figure> m_figures;
+    QSet<QString> m_notes;
     bool m_failed = false;
 };
 
