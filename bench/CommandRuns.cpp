@@ -179,3 +179,19 @@ int measureCommands(int runs)
     measureMoves(window, runs);
     return Measure::errorBoxes() == 0 ? 0 : 1;
 }
+
+int profileLetter(int runs)
+{
+    prepareApplication();
+    Measure::reportErrorBoxes();
+    const Window window;
+    for (int run = 0; run < runs; ++run) {
+        window.unfiltered();
+        Measure::profiled([&] {
+            Measure::sample(QStringLiteral("filter_letter"), Measure::settledMs([&] {
+                Measure::type(window.filterBox(), keystrokes[0].key);
+            }), "ms");
+        });
+    }
+    return Measure::errorBoxes() == 0 ? 0 : 1;
+}

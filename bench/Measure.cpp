@@ -78,6 +78,31 @@ void waitUntilPainted(QWidget *window)
     }
 }
 
+namespace {
+
+void tellPerf(const QStringList &fifos, const char *command)
+{
+    QFile control(fifos.value(0)), ack(fifos.value(1));
+    if (!control.open(QIODevice::WriteOnly) || control.write(command) < 0)
+        qFatal("cannot write to perf's control fifo %s", qPrintable(fifos.value(0)));
+    control.close();
+    if (!ack.open(QIODevice::ReadOnly))
+        qFatal("cannot read perf's ack fifo %s", qPrintable(fifos.value(1)));
+    ack.readLine();
+}
+
+} // namespace
+
+void profiled(const std::function<void()> &work)
+{
+    const QStringList fifos = qEnvironmentVariable("BENCH_PERF_CONTROL").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (fifos.size() == 2)
+        tellPerf(fifos, "enable\n");
+    work();
+    if (fifos.size() == 2)
+        tellPerf(fifos, "disable\n");
+}
+
 double peakResidentMiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));

@@ -18,6 +18,11 @@ double settledMs(const std::function<void()> &action);
 // Returns once the window has been painted and everything has settled.
 void waitUntilPainted(QWidget *window);
 
+// Runs `work` with perf recording, when started under
+// `perf record --control=fifo:CTL,ACK -D -1` with BENCH_PERF_CONTROL=CTL,ACK;
+// otherwise just runs it.
+void profiled(const std::function<void()> &work);
+
 // Peak resident memory of this process so far (VmHWM), in MiB.
 double peakResidentMiB();
 

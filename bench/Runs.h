@@ -15,3 +15,7 @@ int measureFloorStart();
 // Keystrokes in the filter box, the filter cancel, the search in answers
 // beside its statement through the C API, and moves, `runs` times each.
 int measureCommands(int runs);
+
+// One letter typed into the filter box `runs` times, each with perf recording
+// only while the keystroke runs (Measure::profiled).
+int profileLetter(int runs);

@@ -188,7 +188,7 @@ private:
     bool m_failed = false;
 };
 
-// A measurement in a process of its own: "--child start|floor|commands RUNS".
+// A measurement in a process of its own: "--child start|floor|commands RUNS|profile-letter RUNS".
 int runChildMeasurement(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -200,6 +200,8 @@ int runChildMeasurement(int argc, char **argv)
         code = measureFloorStart();
     else if (what == "commands" && argc > 3)
         code = measureCommands(std::max(1, std::atoi(argv[3])));
+    else if (what == "profile-letter" && argc > 3)
+        code = profileLetter(std::max(1, std::atoi(argv[3])));
     std::fflush(stdout);
     // Freeing a large result takes long and measures nothing.
     std::_Exit(code);
