@@ -49,7 +49,8 @@ public:
     {
     }
 
-    void measure(int records)
+    // False when the database could not be written.
+    bool measure(int records)
     {
         const QString folder = QDir(m_dataFolder).filePath(QString::number(records));
         QDir().mkpath(folder);
@@ -57,7 +58,13 @@ public:
         std::printf("\n== %d records per content table\n", records);
         QElapsedTimer timer;
         timer.start();
-        writeBigDatabase(file.toStdString(), records);
+        try {
+            writeBigDatabase(file.toStdString(), records);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(file), e.what());
+            m_failed = true;
+            return false;
+        }
         std::printf("kalam.mdb: %.1f MB, written in %.1f s\n", double(QFileInfo(file).size()) / 1e6,
                     double(timer.elapsed()) / 1000);
         std::fflush(stdout);
@@ -74,8 +81,8 @@ public:
         for (const char *name : figureOrder)
             report(samples, QLatin1String(name), suffix);
         // Next and last, each with the fields of the new current record shown: the slower of the two.
-        const auto &next = samples.values.value(QStringLiteral("move_next"));
-        const auto &last = samples.values.value(QStringLiteral("move_last"));
+        const QList<double> next = samples.values.value(QStringLiteral("move_next"));
+        const QList<double> last = samples.values.value(QStringLiteral("move_last"));
         if (next.isEmpty() || last.isEmpty()) {
             missing(QStringLiteral("move") + suffix);
         } else {
@@ -84,6 +91,7 @@ public:
         }
         if (m_external)
             runExternal(folder, records);
+        return true;
     }
 
     const std::vector<Figure> &figures() const { return m_figures; }
@@ -244,7 +252,8 @@ int main(int argc, char **argv)
     std::printf("kalam window, median of %d runs of each figure; databases in %s\n", runCount, qPrintable(folder));
     Benchmark benchmark(folder, runCount, parser.isSet(external));
     for (int size : records)
-        benchmark.measure(size);
+        if (!benchmark.measure(size))
+            break;
     printTargets(benchmark.figures());
     return benchmark.failed() ? 1 : 0;
 }
