@@ -56,6 +56,7 @@ public:
         QDir().mkpath(folder);
         const QString file = QDir(folder).filePath(QStringLiteral("kalam.mdb"));
         std::printf("\n== %d records per content table\n", records);
+        m_notes.clear();
         QElapsedTimer timer;
         timer.start();
         try {

@@ -65,6 +65,22 @@ def listen():
     Atspi.event_main()
 
 
+def find_application(name):
+    """Runs as a separate process: exit code 0 once an application of that name is on
+    the accessibility bus, 1 if none appears within 30 s."""
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        desktop = Atspi.get_desktop(0)
+        if any(desktop.get_child_at_index(i).get_name() == name for i in range(desktop.get_child_count())):
+            return 0
+        time.sleep(0.1)
+    return 1
+
+
 class Frames:
     """The program's output, read on a thread: control places and drawn frames."""
 
@@ -176,6 +192,12 @@ class Session:
                                    stderr=subprocess.DEVNULL)
         self.processes.append(process)
         return process
+
+    def require_on_bus(self, program):
+        """The figures mean nothing unless the program's accessibility bridge is on the bus."""
+        name = os.path.basename(program)
+        if subprocess.run([sys.executable, __file__, "--find-application", name], env=self.env).returncode:
+            raise RuntimeError("%s is not on the accessibility bus" % name)
 
     def xdotool(self, *arguments):
         subprocess.run(["xdotool", *arguments], env=self.env, check=True)
@@ -294,6 +316,8 @@ def main():
     if sys.argv[1:] == ["--listen"]:
         listen()
         return 0
+    if sys.argv[1:2] == ["--find-application"]:
+        return find_application(sys.argv[2])
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--program", required=True)
     parser.add_argument("--folder", required=True)
@@ -305,9 +329,10 @@ def main():
     session = Session()
     try:
         session.start()
-        program = session.run_program(os.path.abspath(options.program), options.folder)
-        frames = Frames(program.stdout, options.verbose)
+        program = os.path.abspath(options.program)
+        frames = Frames(session.run_program(program, options.folder).stdout, options.verbose)
         frames.wait()
+        session.require_on_bus(program)
         frames.quiet()
         samples = measure(Window(session, frames), max(1, options.runs))
     finally:
