@@ -30,7 +30,7 @@ const Keystroke keystrokes[] = {
     {"filter_word", QStringLiteral("روز"), QStringLiteral("ه")},
     {"filter_none", QStringLiteral("روزه"), QStringLiteral("ژ")},
 };
-// In about one answer of fifty.
+// In two or three answers of a hundred.
 const QString searchTerm = QStringLiteral("عصمت");
 
 // The kalam window, shown, and the controls the measured commands use.

@@ -30,7 +30,7 @@ const Words topics{
     "شریعت", "طریقت", "عرفان", "فلسفه", "کلام", "منطق", "تاریخ", "سیره", "سنت", "بدعت", "مسجد", "کعبه",
     "رمضان", "شب", "جوان", "پدر", "مادر", "فرزند", "همسایه", "یتیم", "مسافر", "بیمار", "زندان", "هجرت"};
 
-// Words a searcher looks for: each is in about one answer of fifty.
+// Words a searcher looks for: each is in two or three answers of a hundred.
 const Words rareTerms{"عصمت", "بشارت", "تقیه", "بداء", "استدراج", "مباهله", "اعتکاف", "تولی", "تبری", "طینت"};
 
 const Words titleOpenings{"آیا", "چرا", "چگونه", "فلسفه", "معنای", "رابطه", "حکم", "دلیل", "نظر اسلام درباره",
