@@ -415,7 +415,8 @@ void readAccessFile(const QString &path, sqlite3 *db, const AccessCopyOptions &o
                                           "with signal %1 (%2)")
                                 .arg(signal)
                                 .arg(QString::fromLocal8Bit(strsignal(signal))));
-        throw DataError(DataError::tr("the Access file cannot be read: its reader stopped before the end"));
+        // A reader that gives up early has met something in the file it cannot read.
+        throw DataError(DataError::tr("the Access file is damaged: the Access reader (libmdb) stopped before the end"));
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         throw CopyRefused(DataError::tr("the file cannot be copied (%1)").arg(QString::fromUtf8(sqlite3_errmsg(db))));

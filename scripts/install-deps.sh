@@ -15,7 +15,8 @@ packages=(
   xvfb xauth
   desktop-file-utils appstream
   dpkg-dev file
-  dbus at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool x11-utils
+  # the accessibility test, and bench/'s keystrokes timed from outside
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool x11-utils x11-xkb-utils
 )
 # clang's sanitizer and libFuzzer runtimes are only recommended by clang: named here.
 if [ "${1:-}" = fuzz ]; then

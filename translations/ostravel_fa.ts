@@ -135,8 +135,8 @@ NEW-FILE نباید از پیش وجود داشته باشد؛ ACCESS-FILE تن�
         <translation>پروندهٔ Access آسیب دیده است: خوانندهٔ Access (libmdb) هنگام خواندن آن با سیگنال %1 (%2) از کار ایستاد</translation>
     </message>
     <message>
-        <source>the Access file cannot be read: its reader stopped before the end</source>
-        <translation>نمی‌توان پروندهٔ Access را خواند: خوانندهٔ آن پیش از پایان از کار ایستاد</translation>
+        <source>the Access file is damaged: the Access reader (libmdb) stopped before the end</source>
+        <translation>پروندهٔ Access آسیب دیده است: خوانندهٔ Access (libmdb) پیش از پایان از کار ایستاد</translation>
     </message>
     <message>
         <source>the file cannot be copied (%1)</source>

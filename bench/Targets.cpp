@@ -1,0 +1,88 @@
+#include "Targets.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// What a reader must never wait longer than.
+struct Target {
+    const char *figure;           // the name without its size
+    int size;                     // 0: at every size
+    double limit;                 // in the figure's unit, or times `floor`
+    const char *floor = nullptr;  // the figure of the same size it is compared with
+};
+
+constexpr Target targets[] = {
+    {"filter_letter", 100000, 16},
+    {"filter_word", 100000, 16},
+    {"filter_none", 100000, 16},
+    {"filter_cancel", 100000, 16},
+    {"filter_letter", 5000, 2},
+    {"filter_word", 5000, 2},
+    {"filter_none", 5000, 2},
+    {"filter_cancel", 5000, 2},
+    {"startup", 0, 1.3, "startup_floor"},
+    {"memory", 0, 1.5, "memory_floor"},
+    {"search_answers", 0, 1.2, "search_floor"},
+    {"move", 0, 1},
+    {"keystroke_external_letter", 100000, 100},
+    {"keystroke_external_word", 100000, 100},
+    {"keystroke_external_none", 100000, 100},
+    {"keystroke_external_cancel", 100000, 100},
+};
+
+// "filter_letter_100000" -> "filter_letter", 100000.
+std::pair<QString, int> splitSize(const QString &name)
+{
+    const int underscore = name.lastIndexOf(QLatin1Char('_'));
+    bool isNumber = false;
+    const int size = name.mid(underscore + 1).toInt(&isNumber);
+    return isNumber ? std::pair{name.left(underscore), size} : std::pair{name, 0};
+}
+
+const Target *targetOf(const QString &figure, int size)
+{
+    for (const Target &t : targets)
+        if (figure == QLatin1String(t.figure) && (t.size == 0 || t.size == size))
+            return &t;
+    return nullptr;
+}
+
+std::optional<double> valueOf(const std::vector<Figure> &figures, const QString &name)
+{
+    for (const Figure &f : figures)
+        if (f.name == name)
+            return f.value;
+    return std::nullopt;
+}
+
+} // namespace
+
+void printTargets(const std::vector<Figure> &figures)
+{
+    std::printf("\n%-36s %12s   %-46s %s\n", "figure", "median", "target", "");
+    for (const Figure &f : figures) {
+        const QString value = QStringLiteral("%1 %2").arg(f.value, 0, 'f', 2).arg(f.unit);
+        const auto [figure, size] = splitSize(f.name);
+        const Target *target = targetOf(figure, size);
+        QString limitText, verdict;
+        if (target && target->floor) {
+            const QString floorName = QStringLiteral("%1_%2").arg(QLatin1String(target->floor)).arg(size);
+            if (const auto floor = valueOf(figures, floorName)) {
+                const double limit = target->limit * *floor;
+                limitText = QStringLiteral("<= %1 x %2 = %3 %4").arg(target->limit).arg(floorName)
+                                .arg(limit, 0, 'f', 2).arg(f.unit);
+                verdict = f.value <= limit ? QStringLiteral("pass") : QStringLiteral("miss");
+            } else {
+                limitText = QStringLiteral("<= %1 x %2 (not measured)").arg(target->limit).arg(floorName);
+            }
+        } else if (target) {
+            limitText = QStringLiteral("<= %1 %2").arg(target->limit).arg(f.unit);
+            verdict = f.value <= target->limit ? QStringLiteral("pass") : QStringLiteral("miss");
+        }
+        std::printf("%-36s %12s   %-46s %s\n", qPrintable(f.name), qPrintable(value), qPrintable(limitText),
+                    qPrintable(verdict));
+    }
+    std::fflush(stdout);
+}

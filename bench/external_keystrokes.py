@@ -1,0 +1,347 @@
+#!/usr/bin/python3
+"""Times keystrokes in the kalam window from outside, as a screen reader's user has them.
+
+A private X server (Xvfb, Persian keyboard layout), a private D-Bus session bus and the
+accessibility bus of at-spi2-core, with a listener registered for the events a screen
+reader follows; the program runs on xcb with its accessibility bridge on, and xdotool
+types into it. The program (kalam-timed) prints the time of every frame it draws, so a
+keystroke is timed from just before xdotool runs until the first frame drawn after the
+program handled it: the frame that shows the new count.
+
+Prints the median of the runs as RESULT keystroke_external_<kind>_<size> <ms> ms.
+
+    external_keystrokes.py --program build/bench/kalam-timed --folder DIR --size N [--runs 5]
+
+DIR holds kalam.mdb. Every process this script starts is ended by its id at the end.
+"""
+import argparse
+import ctypes
+import os
+import queue
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+# The keystrokes the in-process benchmark times too: the text typed before (not timed)
+# and the key that is timed.
+KEYSTROKES = [("letter", "", "ا"), ("word", "روز", "ه"), ("none", "روزه", "ژ")]
+WAIT_SECONDS = 600  # a start-up or a filter at a million records is slow, not stuck
+
+# The filter box's text when the window opens.
+PLACEHOLDER = "جستجو...."
+
+# What a screen reader (Orca) listens to on the accessibility bus.
+SCREEN_READER_EVENTS = [
+    "focus:", "window:activate", "window:deactivate", "object:children-changed", "object:text-changed",
+    "object:text-caret-moved", "object:text-selection-changed", "object:state-changed",
+    "object:property-change", "object:active-descendant-changed", "object:selection-changed",
+    "object:value-changed", "object:visible-data-changed",
+]
+
+
+def listen():
+    """Runs as a separate process: a listener that, like a screen reader, asks every
+    event's source for its name and role."""
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+
+    def on_event(event):
+        try:
+            event.source.get_name()
+            event.source.get_role_name()
+        except Exception:  # the source may be gone already
+            pass
+
+    listener = Atspi.EventListener.new(on_event)
+    for kind in SCREEN_READER_EVENTS:
+        listener.register(kind)
+    print("LISTENING", flush=True)
+    Atspi.event_main()
+
+
+def find_application(name):
+    """Runs as a separate process: exit code 0 once an application of that name is on
+    the accessibility bus, 1 if none appears within 30 s."""
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        desktop = Atspi.get_desktop(0)
+        if any(desktop.get_child_at_index(i).get_name() == name for i in range(desktop.get_child_count())):
+            return 0
+        time.sleep(0.1)
+    return 1
+
+
+class Frames:
+    """The program's output, read on a thread: control places and drawn frames."""
+
+    def __init__(self, stream, verbose):
+        self.verbose = verbose
+        self.controls = {}
+        self.frames = queue.Queue()
+        self.last = None
+        threading.Thread(target=self._read, args=(stream,), daemon=True).start()
+
+    def _read(self, stream):
+        for raw in stream:
+            parts = raw.decode("utf-8", "replace").split()
+            if self.verbose:
+                print("program:", " ".join(parts), file=sys.stderr)
+            if len(parts) == 4 and parts[0] == "CONTROL":
+                self.controls[parts[1]] = (int(parts[2]), int(parts[3]))
+            elif len(parts) == 5 and parts[0] == "FRAME":
+                self.frames.put((int(parts[1]), int(parts[2]), int(parts[3]), parts[4]))
+        self.frames.put(None)
+
+    def wait(self, changes=0, cancels=0, after=0):
+        """The first frame drawn after `after` (ns) once the program had handled at least
+        `changes` changes of the filter text and `cancels` cancels."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while True:
+            try:
+                frame = self.frames.get(timeout=max(0.0, deadline - time.monotonic()))
+            except queue.Empty:
+                raise RuntimeError("no frame drawn within %d s" % WAIT_SECONDS)
+            if frame is None:
+                raise RuntimeError("the program ended")
+            self.last = frame
+            if frame[0] >= after and frame[1] >= changes and frame[2] >= cancels:
+                return frame
+
+    def quiet(self, seconds=0.3):
+        """Returns once no frame has been drawn for `seconds`."""
+        while True:
+            try:
+                frame = self.frames.get(timeout=seconds)
+            except queue.Empty:
+                return
+            if frame is None:
+                raise RuntimeError("the program ended")
+            self.last = frame
+
+
+class Session:
+    """Xvfb, a session bus and the accessibility bus, all private to this run."""
+
+    def __init__(self):
+        # The buses fork daemons of their own: they stay this script's descendants, to be
+        # ended by their ids and reaped here.
+        PR_SET_CHILD_SUBREAPER = 36
+        ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+        self.folder = tempfile.mkdtemp(prefix="ostravel-external-")
+        self.processes = []  # Popen objects, ended in reverse order
+        runtime = os.path.join(self.folder, "run")
+        os.mkdir(runtime, 0o700)
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY")}
+        self.env.update(XDG_RUNTIME_DIR=runtime, GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="0")
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                                 "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        self.processes.append(xvfb)
+        os.close(write_end)
+        with os.fdopen(read_end) as display:
+            number = display.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number
+        # A Persian keyboard: xdotool then finds every letter on a key and changes no key
+        # map. (Without -noreset the server would reset it when setxkbmap disconnects.)
+        subprocess.run(["setxkbmap", "ir"], env=self.env, check=True)
+
+        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                             env=self.env, check=True, capture_output=True, text=True).stdout.split()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
+        # Asking for the accessibility bus starts it; a program started before it
+        # answers may never appear on it.
+        a11y = self._retry(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+                            "/org/a11y/bus", "org.a11y.Bus.GetAddress"]).strip()
+        self._retry(["dbus-send", "--bus=" + a11y, "--print-reply", "--dest=org.freedesktop.DBus",
+                     "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"])
+
+        listener = subprocess.Popen([sys.executable, __file__, "--listen"], env=self.env,
+                                    stdout=subprocess.PIPE, text=True)
+        self.processes.append(listener)
+        if listener.stdout.readline().strip() != "LISTENING":
+            raise RuntimeError("the accessibility listener did not start")
+
+    def _retry(self, command):
+        deadline = time.monotonic() + 30
+        while True:
+            done = subprocess.run(command, env=self.env, capture_output=True, text=True)
+            if done.returncode == 0:
+                return done.stdout
+            if time.monotonic() > deadline:
+                raise RuntimeError("%s: %s" % (" ".join(command), done.stderr.strip()))
+            time.sleep(0.1)
+
+    def run_program(self, program, folder):
+        env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        process = subprocess.Popen([program], cwd=folder, env=env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL)
+        self.processes.append(process)
+        return process
+
+    def require_on_bus(self, program):
+        """The figures mean nothing unless the program's accessibility bridge is on the bus."""
+        name = os.path.basename(program)
+        if subprocess.run([sys.executable, __file__, "--find-application", name], env=self.env).returncode:
+            raise RuntimeError("%s is not on the accessibility bus" % name)
+
+    def xdotool(self, *arguments):
+        subprocess.run(["xdotool", *arguments], env=self.env, check=True)
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        # The session bus, the accessibility bus it started and the registry.
+        for pid in descendants(os.getpid()):
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            try:
+                if os.waitpid(-1, os.WNOHANG) == (0, 0):
+                    time.sleep(0.05)
+            except ChildProcessError:
+                break
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def descendants(pid):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as stat:
+                    parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                continue
+            children.setdefault(parent, []).append(int(entry))
+    found, pending = [], [pid]
+    while pending:
+        for child in children.get(pending.pop(), []):
+            found.append(child)
+            pending.append(child)
+    return found
+
+
+class Window:
+    """The program's window driven through xdotool, with what its filter box holds."""
+
+    def __init__(self, session, frames):
+        self.session, self.frames = session, frames
+        self.changes = self.cancels = 0
+        self.box = PLACEHOLDER
+
+    def erase_box(self):
+        """Each key erases one character, and each change runs the filter (not timed)."""
+        edit = self.frames.controls["Edit1"]
+        self.session.xdotool("mousemove", str(edit[0]), str(edit[1]), "click", "1", "key", "End")
+        for _ in self.box:
+            self.session.xdotool("key", "BackSpace")
+        self.changes += len(self.box)
+        self.box = ""
+        self.frames.wait(changes=self.changes)
+
+    def type(self, text):
+        self.session.xdotool("type", "--delay", "20", text)
+        self.changes += len(text)
+        self.box += text
+
+    def point_at(self, control):
+        x, y = self.frames.controls[control]
+        self.session.xdotool("mousemove", str(x), str(y))
+
+    def cancel(self):
+        self.point_at("SpeedButton5")
+        self.session.xdotool("click", "1")
+        self.cancels += 1
+
+    def prepare(self, text):
+        """The full list, then `text` typed into the empty box (none of it timed)."""
+        self.erase_box()
+        self.cancel()
+        self.frames.wait(cancels=self.cancels)
+        if text:
+            self.type(text)
+            self.frames.wait(changes=self.changes)
+        self.frames.quiet()
+
+    def timed(self, action, changes=0, cancels=0):
+        """Milliseconds from just before `action` until the first frame drawn once the
+        program has handled that many changes and cancels, and the count it shows."""
+        start = time.monotonic_ns()
+        action()
+        frame = self.frames.wait(changes=changes, cancels=cancels, after=start)
+        return (frame[0] - start) / 1e6, frame[3]
+
+
+def measure(window, runs):
+    samples = {}
+    for run in range(runs + 1):  # the first run warms up
+        for kind, before, key in KEYSTROKES:
+            window.prepare(before)
+            typed = window.timed(lambda: window.type(key), changes=window.changes + 1)
+            samples.setdefault(kind, []).append(typed)
+        window.prepare(KEYSTROKES[0][2])
+        window.point_at("SpeedButton5")
+        samples.setdefault("cancel", []).append(window.timed(window.cancel, cancels=window.cancels + 1))
+    for kind, results in samples.items():
+        for run, (ms, count) in enumerate(results[1:], 1):
+            print("  %-6s run %d: %8.1f ms, count %s" % (kind, run, ms, count), file=sys.stderr)
+    return {kind: [ms for ms, _ in results[1:]] for kind, results in samples.items()}
+
+
+def main():
+    if sys.argv[1:] == ["--listen"]:
+        listen()
+        return 0
+    if sys.argv[1:2] == ["--find-application"]:
+        return find_application(sys.argv[2])
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--folder", required=True)
+    parser.add_argument("--size", required=True, type=int)
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--verbose", action="store_true", help="show every line the program prints")
+    options = parser.parse_args()
+
+    session = Session()
+    try:
+        session.start()
+        program = os.path.abspath(options.program)
+        frames = Frames(session.run_program(program, options.folder).stdout, options.verbose)
+        frames.wait()
+        session.require_on_bus(program)
+        frames.quiet()
+        samples = measure(Window(session, frames), max(1, options.runs))
+    finally:
+        session.stop()
+    for kind in ("letter", "word", "none", "cancel"):
+        print("RESULT keystroke_external_%s_%d %.2f ms" % (kind, options.size, statistics.median(samples[kind])),
+              flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
