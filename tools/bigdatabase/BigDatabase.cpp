@@ -19,8 +19,12 @@ class Writer
 public:
     explicit Writer(const std::string &path)
     {
-        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-            fail("cannot create " + path);
+        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+            const std::string why = sqlite3_errmsg(m_db);
+            // A constructor that throws runs no destructor: the handle is closed here.
+            sqlite3_close(m_db);
+            throw std::runtime_error("cannot create " + path + ": " + why);
+        }
     }
     ~Writer()
     {
