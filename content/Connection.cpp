@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,13 +49,17 @@ enum class FileKind { Sqlite, Access };
 QString checkFile(const QString &name, FileKind &kind)
 {
     const QFileInfo info(QDir::current(), name);
-    if (!info.exists())
+    struct stat status;
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            return DataError::tr("the file cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(errno)));
         return DataError::tr("there is no such file in the folder %1")
             .arg(QDir::toNativeSeparators(QDir::currentPath()));
-    if (info.isDir())
+    }
+    if (S_ISDIR(status.st_mode))
         return DataError::tr("it is a folder, not a database file");
     // A named pipe or a device would keep the program waiting to read it.
-    if (!info.isFile())
+    if (!S_ISREG(status.st_mode))
         return DataError::tr("it is not an ordinary file but a named pipe, a device or the like");
     QFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
@@ -68,6 +74,20 @@ QString checkFile(const QString &name, FileKind &kind)
 }
 
 const char *const converterName = "ostravel-mdb2sqlite";
+
+// A WAL-mode file that may not be written, with no -wal file beside it. A
+// read-only handle makes a -wal and a -shm file to read it and cannot remove
+// them again; opened as unchanging, it is read without them.
+bool isReadOnlyWalFile(const QString &path)
+{
+    if (::access(QFile::encodeName(path).constData(), W_OK) == 0 || QFileInfo::exists(path + QLatin1String("-wal")))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(20);  // bytes 18 and 19: the write and read versions, 2 for WAL
+    return head.size() == 20 && head[18] == 2 && head[19] == 2;
+}
 
 } // namespace
 
@@ -164,8 +184,11 @@ Connection::OneLockWait::~OneLockWait()
 sqlite3 *Connection::openSqliteFile(const QString &path)
 {
     sqlite3 *db = nullptr;
+    const bool unchanging = isReadOnlyWalFile(path);
+    const QByteArray name = unchanging ? QUrl::fromLocalFile(path).toEncoded() + "?immutable=1" : path.toUtf8();
     // No SQLITE_OPEN_CREATE: a file that vanished in between is an error, never a new file.
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(name.constData(), &db,
+                             unchanging ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
         rc = setUpHandle(db);
     if (rc == SQLITE_OK) {
@@ -183,6 +206,7 @@ sqlite3 *Connection::openSqliteFile(const QString &path)
     }
     m_path = path;
     m_opened = stampOf(path);
+    m_unchanging = unchanging;
     return db;
 }
 
@@ -242,6 +266,9 @@ void Connection::refresh()
         reopen();
         break;
     default:
+        // An unchanging file that changed after all is read anew.
+        if (m_unchanging && (stampOf(m_path) != m_opened || QFileInfo::exists(m_path + QLatin1String("-wal"))))
+            reopen();
         break;
     }
 }

@@ -103,6 +103,7 @@ private:
     bool m_access = false;
     QString m_path;           // the SQLite file opened, with its identity then
     FileStamp m_opened;
+    bool m_unchanging = false;  // opened as immutable: a read-only WAL-mode file
     QString m_accessPath;
     FileStamp m_accessRead;  // the file as it was when the copy was read
     // A file that could not be read is not read again until it changes.
