@@ -349,18 +349,9 @@ QString Connection::explainWriteFailure(int sqliteCode) const
         return readOnlyReason();
     const bool aboutTheFile = primary == SQLITE_READONLY || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN
         || sqliteCode == SQLITE_CONSTRAINT_COMMITHOOK;
-    if (aboutTheFile) {
+    if (aboutTheFile && !m_path.isEmpty()) {
         if (const FileFate fate = fileFate(); fate != FileFate::Same)
             return fateText(fate);
-    }
-    if (primary == SQLITE_READONLY) {
-        if (!m_path.isEmpty() && ::access(QFile::encodeName(m_path).constData(), W_OK) == 0)
-            return DataError::tr("the database file \"%1\" was read-only when the program opened it; close the "
-                                 "program and start it again to save changes")
-                .arg(name);
-        return fateText(FileFate::ReadOnly);
-    }
-    if ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) && !m_path.isEmpty()) {
         // The journal (or, in WAL mode, the -wal and -shm files) is made beside the file.
         const QString folder = QFileInfo(m_path).absolutePath();
         if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
@@ -368,6 +359,12 @@ QString Connection::explainWriteFailure(int sqliteCode) const
                                  "beside it, so nothing can be saved")
                 .arg(QDir::toNativeSeparators(folder), name);
     }
+    if (primary == SQLITE_READONLY)
+        return m_path.isEmpty() || ::access(QFile::encodeName(m_path).constData(), W_OK) != 0
+            ? fateText(FileFate::ReadOnly)
+            : DataError::tr("the database file \"%1\" was read-only when the program opened it; close the "
+                            "program and start it again to save changes")
+                  .arg(name);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return DataError::tr("the database \"%1\" is locked by another program that is writing to it; try again")
             .arg(name);
