@@ -174,7 +174,8 @@ def main():
             print("RESULT edits_lost 0")
             print("RESULT seconds %.0f" % (time.monotonic() - started))
         return 0
-    except Failure:
+    except Failure as failure:
+        print("FAIL  " + str(failure), flush=True)
         return 1
 
 

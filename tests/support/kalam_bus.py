@@ -30,9 +30,10 @@ COUNT_DESCRIPTION = "تعداد رکورد هاي يافت شده"
 
 
 def check(condition, what):
-    print(("ok    " if condition else "FAIL  ") + what, flush=True)
+    """Prints what holds; what does not ends the test (its main prints FAIL)."""
     if not condition:
         raise Failure(what)
+    print("ok    " + what, flush=True)
 
 
 def missing_tools():
@@ -60,6 +61,8 @@ class Desktop:
             self.session.start_buses()
             os.environ.update({k: self.session.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
             warnings.filterwarnings("ignore", category=DeprecationWarning)
+            import gi
+            gi.require_version("Atspi", "2.0")
             from gi.repository import Atspi, GLib
             Atspi.init()
             self.Atspi, self.GLib = Atspi, GLib
@@ -201,15 +204,30 @@ class Kalam:
         node.clear_cache()
         return node.get_name()
 
-    def press(self, key):
+    def press(self, key, opens_box=False):
+        """Presses a button through the bus. A press whose handler shows a modal
+        box gets no answer until the box is closed: then it is not waited for."""
         node = self.control(key)
         names = [node.get_action_name(i) for i in range(node.get_n_actions())]
-        node.do_action(names.index("Press"))
+        if not opens_box:
+            node.do_action(names.index("Press"))
+            return
+        self.Atspi.set_timeout(500, 500)
+        try:
+            node.do_action(names.index("Press"))
+        except self.desktop.GLib.Error:
+            pass
+        finally:
+            self.Atspi.set_timeout(800, 15000)  # libatspi's own
 
     def grid_titles(self, key=GRID):
         grid = self.control(key)
         grid.clear_cache()
         return [grid.get_accessible_at(row, 0).get_name() for row in range(grid.get_n_rows())]
+
+    def box_shown(self):
+        """The texts of the error boxes once one is open (for wait_for), else None."""
+        return self.error_boxes() or None
 
     def error_boxes(self):
         """The texts of the error boxes open now."""
@@ -232,19 +250,22 @@ class Kalam:
         raise Failure("no OK button in the error box")
 
     def x_window(self):
-        found = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid),
+        found = self.desktop.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.pid),
                                   "--name", "^" + WINDOW_TITLE + "$"]).stdout.split()
         if not found:
             raise Failure("no X window of process %d" % self.pid)
         return found[0]
 
+    def has_focus(self, key):
+        node = self.control(key)
+        node.clear_cache()
+        return node.get_state_set().contains(self.Atspi.StateType.FOCUSED)
+
     def focus(self, key):
         """Gives this program's window the X keyboard focus and the control the window's focus."""
         self.desktop.run(["xdotool", "windowfocus", "--sync", self.x_window()])
-        node = self.control(key)
-        node.grab_focus()
-        wait_for(lambda: node.get_state_set().contains(self.Atspi.StateType.FOCUSED), "the focus", 10,
-                 self.desktop.pump)
+        self.control(key).grab_focus()
+        wait_for(lambda: self.has_focus(key), "the focus", 10, self.desktop.pump)
 
     def keys(self, *args):
         """Keystrokes from the X keyboard (xdotool) into the window that has the focus."""
