@@ -115,10 +115,11 @@ private:
     std::unique_ptr<OtherProgram> m_other;
 };
 
-void typeIntoAnswer(WindowFixture &f, const QString &text)
+void typeIntoAnswer(WindowFixture &f, const char *suffix, const QString &text)
 {
-    f.clickInto("Memopakolliyat");
-    auto *memo = f.find<DBMemo>("Memopakolliyat");
+    const QString name = QStringLiteral("Memopa") + QLatin1String(suffix);
+    f.clickInto(name);
+    auto *memo = f.find<DBMemo>(name);
     memo->selectAll();
     pasteText(memo, text);
 }
@@ -173,7 +174,7 @@ private slots:
         const QString folder = QDir::toNativeSeparators(f.db.folder());
         const QString before = f.db.scalar("SELECT pasokh FROM kolliyat WHERE id = 1");
         const QString typed = QStringLiteral("متنی که نباید گم شود\r\nدر دو سطر");
-        typeIntoAnswer(f, typed);
+        typeIntoAnswer(f, "kolliyat", typed);
         auto *query = f.find<Query>("Qkolliyat");
         const QString title = f.titleShown("kolliyat");
 
@@ -285,6 +286,32 @@ private slots:
         typeText(box, "ن");
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(window->findChild<Query *>("Qkolliyat")->recordCount(), 7);
+    }
+
+    // Closing with edits in two slots while another program writes: both
+    // refusals are shown, after one wait for the lock, not one per slot.
+    void closingWhileLockedWaitsOnce()
+    {
+        WindowFixture f;
+        const int wait = 1500;
+        connectionOf(f)->setBusyTimeout(wait);
+        typeIntoAnswer(f, "kolliyat", QStringLiteral("متن یکم"));
+        f.click("SpeedButton8");
+        typeIntoAnswer(f, "pnamaz", QStringLiteral("متن دوم"));
+        FaultDone locked(Fault::WriteLock, f.db);
+        QElapsedTimer started;
+        started.start();
+        QVERIFY(!f.window->close());
+        QVERIFY2(started.elapsed() < 2 * wait, qPrintable(QString::number(started.elapsed())));
+        QCOMPARE(f.boxes.texts(), QStringList({"Qkolliyat: Cannot save the record: the database is locked by another "
+                                               "program; try again.",
+                                               "qpnamaz: Cannot save the record: the database is locked by another "
+                                               "program; try again."}));
+        locked.undo();
+        f.boxes.clear();
+        QVERIFY(f.window->close());
+        QCOMPARE(f.boxes.texts(), QStringList());
+        QCOMPARE(f.db.scalar("SELECT pasokh FROM kolliyat WHERE id = 1"), QString("متن یکم"));
     }
 };
 
