@@ -19,8 +19,10 @@ class Writer
 public:
     explicit Writer(const std::string &path)
     {
-        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+            sqlite3_close(m_db);  // the handle is made even when the opening fails
             fail("cannot create " + path);
+        }
     }
     ~Writer()
     {
