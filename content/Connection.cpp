@@ -290,14 +290,18 @@ void Connection::reopen()
 
 Connection::FileFate Connection::fileFate() const
 {
-    if (m_access || m_path.isEmpty())
+    if (!m_db || m_access || m_path.isEmpty())
         return FileFate::Same;
     const QByteArray path = QFile::encodeName(m_path);
-    struct stat info;
-    if (::stat(path.constData(), &info) != 0)
+    // SQLite's own test: the file at the path is no longer the one it has open.
+    int moved = 0;
+    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+    if (moved) {
+        struct stat info;
+        if (::stat(path.constData(), &info) == 0)
+            return FileFate::Replaced;
         return errno == ENOENT || errno == ENOTDIR ? FileFate::Deleted : FileFate::Same;
-    if (qint64(info.st_ino) != m_opened.inode || qint64(info.st_dev) != m_opened.device)
-        return FileFate::Replaced;
+    }
     // access() also refuses root a write to an immutable file or a read-only file system.
     if (::access(path.constData(), W_OK) != 0)
         return FileFate::ReadOnly;

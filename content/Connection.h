@@ -101,7 +101,7 @@ private:
     QElapsedTimer m_lockWait;  // since the current wait for a lock began
     bool m_oneLockWait = false, m_waitedInVain = false;
     bool m_access = false;
-    QString m_path;           // the SQLite file opened, with its identity then
+    QString m_path;           // the SQLite file opened, and the file as it was then
     FileStamp m_opened;
     bool m_unchanging = false;  // opened as immutable: a read-only WAL-mode file
     QString m_accessPath;
