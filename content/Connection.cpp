@@ -75,12 +75,17 @@ QString checkFile(const QString &name, FileKind &kind)
 
 const char *const converterName = "ostravel-mdb2sqlite";
 
-// A WAL-mode file that may not be written, with no -wal file beside it. A
-// read-only handle makes a -wal and a -shm file to read it and cannot remove
-// them again; opened as unchanging, it is read without them.
-bool isReadOnlyWalFile(const QString &path)
+// A WAL-mode file that cannot change: it may not be written, or its folder
+// does not let the -wal file be made, and there is none. A read-only handle
+// makes a -wal and a -shm file to read it and cannot remove them again, and
+// in a read-only folder it cannot read it at all; opened as unchanging, it is
+// read without them.
+bool isUnchangingWalFile(const QString &path)
 {
-    if (::access(QFile::encodeName(path).constData(), W_OK) == 0 || QFileInfo::exists(path + QLatin1String("-wal")))
+    const QString folder = QFileInfo(path).absolutePath();
+    if ((::access(QFile::encodeName(path).constData(), W_OK) == 0
+         && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0)
+        || QFileInfo::exists(path + QLatin1String("-wal")))
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -184,7 +189,7 @@ Connection::OneLockWait::~OneLockWait()
 sqlite3 *Connection::openSqliteFile(const QString &path)
 {
     sqlite3 *db = nullptr;
-    const bool unchanging = isReadOnlyWalFile(path);
+    const bool unchanging = isUnchangingWalFile(path);
     const QByteArray name = unchanging ? QUrl::fromLocalFile(path).toEncoded() + "?immutable=1" : path.toUtf8();
     // No SQLITE_OPEN_CREATE: a file that vanished in between is an error, never a new file.
     int rc = sqlite3_open_v2(name.constData(), &db,

@@ -51,7 +51,7 @@ public:
     // Why a write that ended with this SQLite result code failed, in words that
     // name the file and say what happened to it: deleted or replaced by
     // another file while the program ran, read-only, its folder refusing the
-    // journal, locked by another program; otherwise lastError().
+    // journal, locked by another program; otherwise SQLite's own words.
     QString explainWriteFailure(int sqliteCode) const;
 
     // How long a statement waits for another program's lock before it fails.
@@ -103,7 +103,7 @@ private:
     bool m_access = false;
     QString m_path;           // the SQLite file opened, and the file as it was then
     FileStamp m_opened;
-    bool m_unchanging = false;  // opened as immutable: a read-only WAL-mode file
+    bool m_unchanging = false;  // opened as immutable: a WAL-mode file that cannot change
     QString m_accessPath;
     FileStamp m_accessRead;  // the file as it was when the copy was read
     // A file that could not be read is not read again until it changes.

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,7 +29,7 @@ const QStringList datasets{"ADOTable1", "Qkolliyat", "ADOTable2", "Qmoghadamat",
                            "Qmostahab", "ADOTable5", "Qnamaz", "ADOTable6", "Qmotefar", "ADOTable7", "qpnamaz"};
 
 // What the file is made into before the program starts.
-enum class Kind { Bytes, Folder, Pipe, Unreadable, ReadOnly };
+enum class Kind { Bytes, Folder, Pipe, Unreadable, ReadOnly, ReadOnlyFolder };
 
 // An SQLite file made from SQL, with pragmas run before it (page size, encoding).
 QByteArray sqliteFile(const QString &sql, const QString &before = {}, const QString &after = {})
@@ -139,10 +140,15 @@ public:
         case Kind::ReadOnly:
             m_readOnly = m_db.makeReadOnly();
             break;
+        case Kind::ReadOnlyFolder:
+            m_readOnly = setFolderReadOnly(true);
+            break;
         }
     }
     ~BadFile()
     {
+        if (m_readOnly && m_folderReadOnly)
+            setFolderReadOnly(false);
         if (m_droppedRoot && seteuid(0) != 0)
             qFatal("cannot take back the user id of root");
     }
@@ -151,9 +157,19 @@ public:
     bool readOnly() const { return m_readOnly; }
 
 private:
+    // Root writes through permission bits; the immutable attribute stops root too.
+    bool setFolderReadOnly(bool readOnly)
+    {
+        m_folderReadOnly = true;
+        if (geteuid() == 0)
+            return QProcess::execute("chattr", {readOnly ? "+i" : "-i", m_db.folder()}) == 0;
+        return QFile::setPermissions(m_db.folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                        | (readOnly ? QFileDevice::Permissions() : QFileDevice::WriteOwner));
+    }
+
     TestDatabase m_db;
     bool m_droppedRoot = false;
-    bool m_readOnly = false;
+    bool m_readOnly = false, m_folderReadOnly = false;
 };
 
 // The kalam window as the program starts it, every box recorded.
@@ -307,6 +323,8 @@ private slots:
         QTest::newRow("UTF-16be text") << Kind::Bytes << sqliteFile(sample, "PRAGMA encoding = 'UTF-16be';");
         QTest::newRow("read-only, WAL mode")
             << Kind::ReadOnly << sqliteFile(sample, {}, "PRAGMA journal_mode = WAL;");
+        QTest::newRow("WAL mode, in a read-only folder")
+            << Kind::ReadOnlyFolder << sqliteFile(sample, {}, "PRAGMA journal_mode = WAL;");
         QTest::newRow("extra columns and a primary key")
             << Kind::Bytes << sqliteFile(contentFixtureSql({"kolliyat"}) + extraColumnsSql(""));
         QTest::newRow("extra columns and a primary key, without rowid")
@@ -319,8 +337,8 @@ private slots:
         QFETCH(Kind, kind);
         QFETCH(QByteArray, bytes);
         BadFile file(kind, bytes);
-        if (kind == Kind::ReadOnly && !file.readOnly())
-            QSKIP("the file cannot be made read-only here");
+        if ((kind == Kind::ReadOnly || kind == Kind::ReadOnlyFolder) && !file.readOnly())
+            QSKIP("the file or folder cannot be made read-only here");
         const QStringList before = folderState(file.folder(), file.path());
         const QString firstTitle = fromCopy(bytes, "SELECT kholase FROM kolliyat");
         const QString matches = fromCopy(bytes, "SELECT count(*) FROM kolliyat WHERE instr(kholase, 'ن') > 0");
