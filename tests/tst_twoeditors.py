@@ -15,7 +15,6 @@ needed tool is missing. Every process it starts is ended by its id.
 import os
 import signal
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 from kalam_bus import ANSWER, NEXT, SKIP, TITLE, Desktop, Failure, check, missing_tools, wait_for  # noqa: E402

@@ -8,11 +8,8 @@ reader finds them: by role, name and place in the window.
 
 import os
 import shutil
-import signal
 import sqlite3
-import subprocess
 import sys
-import time
 import warnings
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -120,24 +117,6 @@ class Kalam:
 
     def alive(self):
         return self.process.poll() is None
-
-    def kill(self):
-        """SIGKILL, at once; the process is reaped."""
-        try:
-            os.killpg(self.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        self.process.wait(10)
-
-    def close(self):
-        """Ends the program as the close hotspot does, or by SIGTERM when it does not go."""
-        if not self.alive():
-            return
-        os.killpg(self.pid, signal.SIGTERM)
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.kill()
 
     def top_level(self, name):
         self.app.clear_cache()
