@@ -49,7 +49,11 @@ Tmain::Tmain(const EditionProfile &edition, QWidget *parent)
 
     const BuiltWindow built = buildWindow(this, edition);
     wire(built);
-    m_content->openAll([](const QString &message) { Dialogs::showError(nullptr, message); });
+    {
+        // A database locked by another program holds the start-up up for one wait, not one per opening.
+        const Connection::OneLockWait oneWait(m_content->connection());
+        m_content->openAll([](const QString &message) { Dialogs::showError(nullptr, message); });
+    }
     FormCreate();
 }
 

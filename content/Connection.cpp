@@ -6,8 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,11 +49,18 @@ enum class FileKind { Sqlite, Access };
 QString checkFile(const QString &name, FileKind &kind)
 {
     const QFileInfo info(QDir::current(), name);
-    if (!info.exists())
+    struct stat status;
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            return DataError::tr("the file cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(errno)));
         return DataError::tr("there is no such file in the folder %1")
             .arg(QDir::toNativeSeparators(QDir::currentPath()));
-    if (info.isDir())
+    }
+    if (S_ISDIR(status.st_mode))
         return DataError::tr("it is a folder, not a database file");
+    // A named pipe or a device would keep the program waiting to read it.
+    if (!S_ISREG(status.st_mode))
+        return DataError::tr("it is not an ordinary file but a named pipe, a device or the like");
     QFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
         return DataError::tr("the file cannot be read (%1)").arg(file.errorString());
@@ -62,6 +74,25 @@ QString checkFile(const QString &name, FileKind &kind)
 }
 
 const char *const converterName = "ostravel-mdb2sqlite";
+
+// A WAL-mode file that cannot change: it may not be written, or its folder
+// does not let the -wal file be made, and there is none. A read-only handle
+// makes a -wal and a -shm file to read it and cannot remove them again, and
+// in a read-only folder it cannot read it at all; opened as unchanging, it is
+// read without them.
+bool isUnchangingWalFile(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if ((::access(QFile::encodeName(path).constData(), W_OK) == 0
+         && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0)
+        || QFileInfo::exists(path + QLatin1String("-wal")))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(20);  // bytes 18 and 19: the write and read versions, 2 for WAL
+    return head.size() == 20 && head[18] == 2 && head[19] == 2;
+}
 
 } // namespace
 
@@ -111,18 +142,58 @@ void Connection::open()
 
 // Every handle the connection opens, on the file or on the copy of an Access
 // file, is set up here: both compare text with our own like.
-int Connection::setUpHandle(sqlite3 *db) const
+int Connection::setUpHandle(sqlite3 *db)
 {
-    sqlite3_busy_timeout(db, m_busyTimeoutMs);
+    sqlite3_busy_handler(db, onBusy, this);
+    sqlite3_commit_hook(db, onCommit, this);
     sqlite3_extended_result_codes(db, 1);
     return registerLike(db);
 }
 
-sqlite3 *Connection::openSqliteFile(const QString &path) const
+// Another program holds a lock: wait in short steps until it lets go or the
+// busy timeout has passed. (sqlite3_busy_timeout's own wait is the same, but
+// cannot be shared by the openings of one start-up.)
+int Connection::onBusy(void *connection, int attempt)
+{
+    auto *self = static_cast<Connection *>(connection);
+    if (attempt == 0)
+        self->m_lockWait.start();
+    const qint64 left = self->m_waitedInVain ? 0 : self->m_busyTimeoutMs - self->m_lockWait.elapsed();
+    if (left <= 0) {
+        self->m_waitedInVain = self->m_oneLockWait;
+        return 0;
+    }
+    sqlite3_sleep(int(std::min<qint64>(left, 10)));
+    return 1;
+}
+
+// An open handle writes on into a file that was deleted, replaced or made
+// read-only meanwhile; the commit is refused instead (rolled back, with
+// SQLITE_CONSTRAINT_COMMITHOOK) and explainWriteFailure says why.
+int Connection::onCommit(void *connection)
+{
+    return static_cast<Connection *>(connection)->fileFate() == FileFate::Same ? 0 : 1;
+}
+
+Connection::OneLockWait::OneLockWait(Connection *connection) : m_connection(connection)
+{
+    m_connection->m_oneLockWait = true;
+}
+
+Connection::OneLockWait::~OneLockWait()
+{
+    m_connection->m_oneLockWait = false;
+    m_connection->m_waitedInVain = false;
+}
+
+sqlite3 *Connection::openSqliteFile(const QString &path)
 {
     sqlite3 *db = nullptr;
+    const bool unchanging = isUnchangingWalFile(path);
+    const QByteArray name = unchanging ? QUrl::fromLocalFile(path).toEncoded() + "?immutable=1" : path.toUtf8();
     // No SQLITE_OPEN_CREATE: a file that vanished in between is an error, never a new file.
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(name.constData(), &db,
+                             unchanging ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
         rc = setUpHandle(db);
     if (rc == SQLITE_OK) {
@@ -138,6 +209,9 @@ sqlite3 *Connection::openSqliteFile(const QString &path) const
         sqlite3_close(db);
         throw DataError(why);
     }
+    m_path = path;
+    m_opened = stampOf(path);
+    m_unchanging = unchanging;
     return db;
 }
 
@@ -183,24 +257,85 @@ Connection::FileStamp Connection::stampOf(const QString &path)
 
 void Connection::refresh()
 {
-    if (!m_db || !m_access || stampOf(m_accessPath) == m_accessRead)
+    if (!m_db)
         return;
-    sqlite3 *copy = std::exchange(m_db, nullptr);
-    m_access = false;
+    if (m_access) {
+        if (stampOf(m_accessPath) != m_accessRead)
+            reopen();
+        return;
+    }
+    switch (fileFate()) {
+    case FileFate::Deleted:
+        throw DataError(fateText(FileFate::Deleted));
+    case FileFate::Replaced:
+        reopen();
+        break;
+    default:
+        // An unchanging file that changed after all is read anew.
+        if (m_unchanging && (stampOf(m_path) != m_opened || QFileInfo::exists(m_path + QLatin1String("-wal"))))
+            reopen();
+        break;
+    }
+}
+
+// Opens the file anew; when that fails, the handle (or copy) read before stays.
+void Connection::reopen()
+{
+    sqlite3 *previous = std::exchange(m_db, nullptr);
+    const bool access = std::exchange(m_access, false);
     try {
         open();
     } catch (const DataError &) {
-        m_db = copy;
-        m_access = true;
+        m_db = previous;
+        m_access = access;
         throw;
     }
-    sqlite3_close_v2(copy);
+    sqlite3_close_v2(previous);
+}
+
+Connection::FileFate Connection::fileFate() const
+{
+    if (!m_db || m_access || m_path.isEmpty())
+        return FileFate::Same;
+    const QByteArray path = QFile::encodeName(m_path);
+    // SQLite's own test: the file at the path is no longer the one it has open.
+    int moved = 0;
+    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+    if (moved) {
+        struct stat info;
+        if (::stat(path.constData(), &info) == 0)
+            return FileFate::Replaced;
+        return errno == ENOENT || errno == ENOTDIR ? FileFate::Deleted : FileFate::Same;
+    }
+    // access() also refuses root a write to an immutable file or a read-only file system.
+    if (::access(path.constData(), W_OK) != 0)
+        return FileFate::ReadOnly;
+    return FileFate::Same;
+}
+
+QString Connection::fateText(FileFate fate) const
+{
+    const QString name = fileName();
+    const QString folder = QDir::toNativeSeparators(QFileInfo(m_path).absolutePath());
+    switch (fate) {
+    case FileFate::Deleted:
+        return DataError::tr("the database file \"%1\" was deleted from the folder %2 while the program was running")
+            .arg(name, folder);
+    case FileFate::Replaced:
+        return DataError::tr("the database file \"%1\" was replaced by another file while the program was running")
+            .arg(name);
+    case FileFate::ReadOnly:
+        return DataError::tr("the database file \"%1\" is read-only").arg(name);
+    case FileFate::Same:
+        break;
+    }
+    return {};
 }
 
 QString Connection::readOnlyReason() const
 {
     if (!m_access)
-        return DataError::tr("the database file is read-only");
+        return explainWriteFailure(SQLITE_READONLY);
     const QString name = fileName();
     const QString base = QFileInfo(name).completeBaseName();
     return DataError::tr("the database \"%1\" is read-only: it is a Microsoft Access file, which this program "
@@ -211,20 +346,47 @@ QString Connection::readOnlyReason() const
 
 QString Connection::lastError() const
 {
-    const int primary = sqlite3_extended_errcode(m_db) & 0xff;
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    return explainWriteFailure(m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN);
+}
+
+QString Connection::explainWriteFailure(int sqliteCode) const
+{
+    const int primary = sqliteCode & 0xff;
+    const QString name = fileName();
+    const QString message = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(sqliteCode));
+    if (m_access && primary == SQLITE_READONLY)
+        return readOnlyReason();
+    const bool aboutTheFile = primary == SQLITE_READONLY || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN
+        || sqliteCode == SQLITE_CONSTRAINT_COMMITHOOK;
+    if (aboutTheFile && !m_path.isEmpty()) {
+        if (const FileFate fate = fileFate(); fate != FileFate::Same)
+            return fateText(fate);
+        // The journal (or, in WAL mode, the -wal and -shm files) is made beside the file.
+        const QString folder = QFileInfo(m_path).absolutePath();
+        if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+            return DataError::tr("the folder %1 does not allow the journal of the database \"%2\" to be written "
+                                 "beside it, so nothing can be saved")
+                .arg(QDir::toNativeSeparators(folder), name);
+    }
+    if (primary == SQLITE_READONLY)
+        return m_path.isEmpty() || ::access(QFile::encodeName(m_path).constData(), W_OK) != 0
+            ? fateText(FileFate::ReadOnly)
+            : DataError::tr("the database file \"%1\" was read-only when the program opened it; close the "
+                            "program and start it again to save changes")
+                  .arg(name);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return DataError::tr("the database \"%1\" is locked by another program that is writing to it; try again")
+            .arg(name);
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
-        return DataError::tr("the database \"%1\" is damaged (%2)").arg(fileName(), message);
+        return DataError::tr("the database \"%1\" is damaged (%2)").arg(name, message);
     if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)
-        return DataError::tr("the database \"%1\" can no longer be read (%2)").arg(fileName(), message);
+        return DataError::tr("the database \"%1\" can no longer be read (%2)").arg(name, message);
     return message;
 }
 
 void Connection::setBusyTimeout(int milliseconds)
 {
     m_busyTimeoutMs = milliseconds;
-    if (m_db)
-        sqlite3_busy_timeout(m_db, milliseconds);
 }
 
 void Connection::close()
@@ -234,4 +396,5 @@ void Connection::close()
         m_db = nullptr;
     }
     m_access = false;
+    m_path.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -9,7 +10,9 @@ struct sqlite3;
 // in the connection string's Data Source, looked up in the working directory.
 //
 // An SQLite file is opened shared: other programs may read and write the file
-// meanwhile, and a locked file is waited for a while before giving up.
+// meanwhile, and a locked file is waited for a while before giving up. Nothing
+// is written to a file that was deleted, replaced by another file or made
+// read-only since it was opened.
 //
 // A Microsoft Access file is read whole into an in-memory SQLite copy, so that
 // every statement runs exactly as on an SQLite file. The copy is read-only (the
@@ -33,19 +36,41 @@ public:
     sqlite3 *handle() const { return m_db; }
 
     bool isAccessCopy() const { return m_access; }
-    // Reads an Access file again when it changed on disk since it was read.
-    // Throws DataError naming the file; the copy read before stays.
+    // Before a dataset opens: reads an Access file again when it changed on
+    // disk since it was read, and an SQLite file that was replaced by another
+    // file since it was opened. Throws DataError naming the file when it was
+    // deleted or cannot be read; the copy or handle read before stays.
     void refresh();
     // Why the database refuses a write (the file, or the copy, is read-only).
     QString readOnlyReason() const;
 
-    // The last error of this connection in words; damage and a file that can
-    // no longer be read name the file.
+    // The last error of this connection in words; damage, locks and a file
+    // that can no longer be read name the file.
     QString lastError() const;
+
+    // Why a write that ended with this SQLite result code failed, in words that
+    // name the file and say what happened to it: deleted or replaced by
+    // another file while the program ran, read-only, its folder refusing the
+    // journal, locked by another program; otherwise SQLite's own words.
+    QString explainWriteFailure(int sqliteCode) const;
 
     // How long a statement waits for another program's lock before it fails.
     static constexpr int defaultBusyTimeoutMs = 5000;
     void setBusyTimeout(int milliseconds);
+
+    // While one lives (the openings of the start-up), the connection waits for
+    // another program's lock once: after a statement has waited the whole busy
+    // timeout in vain, the following ones try once without waiting.
+    class OneLockWait
+    {
+    public:
+        explicit OneLockWait(Connection *connection);
+        ~OneLockWait();
+        Q_DISABLE_COPY_MOVE(OneLockWait)
+
+    private:
+        Connection *m_connection;
+    };
 
     // One item of a connection string ("Data Source" and the like), unquoted.
     static QString item(const QString &connectionString, const QString &key);
@@ -58,14 +83,27 @@ private:
     };
     static FileStamp stampOf(const QString &path);
 
-    int setUpHandle(sqlite3 *db) const;  // an SQLite result code
-    sqlite3 *openSqliteFile(const QString &path) const;
+    // What became of the SQLite file since it was opened.
+    enum class FileFate { Same, Deleted, Replaced, ReadOnly };
+    FileFate fileFate() const;
+    QString fateText(FileFate fate) const;
+
+    int setUpHandle(sqlite3 *db);  // an SQLite result code
+    sqlite3 *openSqliteFile(const QString &path);
     sqlite3 *openAccessCopy(const QString &path);
+    void reopen();
+    static int onBusy(void *connection, int attempt);
+    static int onCommit(void *connection);
 
     QString m_connectionString;
     sqlite3 *m_db = nullptr;
     int m_busyTimeoutMs = defaultBusyTimeoutMs;
+    QElapsedTimer m_lockWait;  // since the current wait for a lock began
+    bool m_oneLockWait = false, m_waitedInVain = false;
     bool m_access = false;
+    QString m_path;           // the SQLite file opened, and the file as it was then
+    FileStamp m_opened;
+    bool m_unchanging = false;  // opened as immutable: a WAL-mode file that cannot change
     QString m_accessPath;
     FileStamp m_accessRead;  // the file as it was when the copy was read
     // A file that could not be read is not read again until it changes.

@@ -148,7 +148,7 @@ private slots:
         run(f, command);
         QCOMPARE(f.boxes.boxes.size(), 1);
         QCOMPARE(f.boxes.boxes[0].title, QStringLiteral("Ostravel"));
-        QCOMPARE(f.boxes.boxes[0].text, QStringLiteral("%1: Cannot save the record: the database file is read-only.")
+        QCOMPARE(f.boxes.boxes[0].text, QStringLiteral("%1: Cannot save the record: the database file \"kalam.mdb\" is read-only.")
                                             .arg(query->objectName()));
         QCOMPARE(query->state(), Dataset::State::Edit);
         QCOMPARE(f.find<DBMemo>("Memopa" + command.suffix)->storedText(), typed);
@@ -207,8 +207,8 @@ private slots:
 
         QVERIFY(!closeFromDesktop(f));
         QCOMPARE(f.boxes.texts(),
-                 QStringList({"Qkolliyat: Cannot save the record: the database file is read-only.",
-                              "qpnamaz: Cannot save the record: the database file is read-only."}));
+                 QStringList({"Qkolliyat: Cannot save the record: the database file \"kalam.mdb\" is read-only.",
+                              "qpnamaz: Cannot save the record: the database file \"kalam.mdb\" is read-only."}));
         QVERIFY(f.window->isVisible());
         f.click("Shape2");
         QVERIFY(!f.window->isVisible());

@@ -227,10 +227,6 @@ NEW-FILE نباید از پیش وجود داشته باشد؛ ACCESS-FILE تن�
         <translation>برنامهٔ دیگری پرونده را قفل کرده است</translation>
     </message>
     <message>
-        <source>the database file is read-only</source>
-        <translation>پروندهٔ پایگاه داده فقط‌خواندنی است</translation>
-    </message>
-    <message>
         <source>the database &quot;%1&quot; is read-only: it is a Microsoft Access file, which this program only reads. To edit it, make an editable copy with %2 %1 %3, then put the copy in its place under the name %1</source>
         <translation>پایگاه دادهٔ «%1» فقط‌خواندنی است: پرونده‌ای از Microsoft Access است که این برنامه تنها آن را می‌خواند. برای ویرایش آن، با دستور %2 %1 %3 رونوشتی ویرایش‌پذیر بسازید و سپس رونوشت را با نام %1 به جای آن بگذارید</translation>
     </message>
@@ -241,6 +237,34 @@ NEW-FILE نباید از پیش وجود داشته باشد؛ ACCESS-FILE تن�
     <message>
         <source>the database &quot;%1&quot; can no longer be read (%2)</source>
         <translation>دیگر نمی‌توان پایگاه دادهٔ «%1» را خواند (%2)</translation>
+    </message>
+    <message>
+        <source>it is not an ordinary file but a named pipe, a device or the like</source>
+        <translation>پرونده‌ای معمولی نیست، بلکه لوله‌ای نام‌دار، دستگاه یا چیزی از این دست است</translation>
+    </message>
+    <message>
+        <source>the database file &quot;%1&quot; was deleted from the folder %2 while the program was running</source>
+        <translation>پروندهٔ پایگاه دادهٔ «%1» هنگام کار برنامه از پوشهٔ %2 پاک شد</translation>
+    </message>
+    <message>
+        <source>the database file &quot;%1&quot; was replaced by another file while the program was running</source>
+        <translation>پروندهٔ پایگاه دادهٔ «%1» هنگام کار برنامه با پرونده‌ای دیگر جایگزین شد</translation>
+    </message>
+    <message>
+        <source>the database file &quot;%1&quot; is read-only</source>
+        <translation>پروندهٔ پایگاه دادهٔ «%1» فقط‌خواندنی است</translation>
+    </message>
+    <message>
+        <source>the database file &quot;%1&quot; was read-only when the program opened it; close the program and start it again to save changes</source>
+        <translation>پروندهٔ پایگاه دادهٔ «%1» هنگامی که برنامه آن را باز کرد فقط‌خواندنی بود؛ برای ذخیرهٔ تغییرات، برنامه را ببندید و دوباره باز کنید</translation>
+    </message>
+    <message>
+        <source>the folder %1 does not allow the journal of the database &quot;%2&quot; to be written beside it, so nothing can be saved</source>
+        <translation>پوشهٔ %1 اجازه نمی‌دهد پروندهٔ روزنامهٔ (journal) پایگاه دادهٔ «%2» کنار آن نوشته شود، پس چیزی ذخیره نمی‌شود</translation>
+    </message>
+    <message>
+        <source>the database &quot;%1&quot; is locked by another program that is writing to it; try again</source>
+        <translation>برنامهٔ دیگری در حال نوشتن در پایگاه دادهٔ «%1» است و آن را قفل کرده است؛ دوباره تلاش کنید</translation>
     </message>
 </context>
 <context>
