@@ -24,6 +24,18 @@ struct Cell {
         cell.bytes = text.toUtf8();
         return cell;
     }
+    bool operator==(const Cell &other) const
+    {
+        if (type != other.type)
+            return false;
+        switch (type) {
+        case Integer: return integer == other.integer;
+        case Real: return real == other.real;
+        case Text:
+        case Blob: return bytes == other.bytes;
+        default: return true;
+        }
+    }
     QString toString() const
     {
         switch (type) {

@@ -63,6 +63,15 @@ QString checkFile(const QString &name, FileKind &kind)
 
 const char *const converterName = "ostravel-mdb2sqlite";
 
+// Everything runs on one thread: SQLite need not lock the connection for
+// every call (a column read among them).
+constexpr int openFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+
+std::shared_ptr<sqlite3> shared(sqlite3 *db)
+{
+    return std::shared_ptr<sqlite3>(db, [](sqlite3 *handle) { sqlite3_close_v2(handle); });
+}
+
 } // namespace
 
 Connection::Connection(QObject *parent) : QObject(parent) {}
@@ -100,7 +109,7 @@ void Connection::open()
     const QString path = QFileInfo(QDir::current(), name).absoluteFilePath();
     if (why.isEmpty()) {
         try {
-            m_db = kind == FileKind::Access ? openAccessCopy(path) : openSqliteFile(path);
+            m_db = shared(kind == FileKind::Access ? openAccessCopy(path) : openSqliteFile(path));
         } catch (const DataError &e) {
             why = e.message();
         }
@@ -122,7 +131,7 @@ sqlite3 *Connection::openSqliteFile(const QString &path) const
 {
     sqlite3 *db = nullptr;
     // No SQLITE_OPEN_CREATE: a file that vanished in between is an error, never a new file.
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, openFlags, nullptr);
     if (rc == SQLITE_OK)
         rc = setUpHandle(db);
     if (rc == SQLITE_OK) {
@@ -147,7 +156,7 @@ sqlite3 *Connection::openAccessCopy(const QString &path)
     if (path == m_failedPath && stamp == m_failedStamp)
         throw DataError(m_failure);
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+    if (sqlite3_open_v2(":memory:", &db, openFlags, nullptr) != SQLITE_OK
         || setUpHandle(db) != SQLITE_OK) {
         const QString why = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
@@ -185,7 +194,7 @@ void Connection::refresh()
 {
     if (!m_db || !m_access || stampOf(m_accessPath) == m_accessRead)
         return;
-    sqlite3 *copy = std::exchange(m_db, nullptr);
+    std::shared_ptr<sqlite3> copy = std::exchange(m_db, nullptr);
     m_access = false;
     try {
         open();
@@ -194,7 +203,29 @@ void Connection::refresh()
         m_access = true;
         throw;
     }
-    sqlite3_close_v2(copy);
+}
+
+qint64 Connection::dataVersion() const
+{
+    sqlite3_stmt *statement = nullptr;
+    qint64 version = -1;
+    if (sqlite3_prepare_v2(m_db.get(), "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        version = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return version;
+}
+
+void Connection::noteWrite(const QString &table, bool otherRowsUntouched)
+{
+    ++m_tableWrites[table.toLower()];
+    if (!otherRowsUntouched)
+        ++m_allWrites;
+}
+
+quint64 Connection::writeStamp(const QString &table) const
+{
+    return m_allWrites + m_tableWrites.value(table.toLower());
 }
 
 QString Connection::readOnlyReason() const
@@ -209,10 +240,10 @@ QString Connection::readOnlyReason() const
         .arg(name, QLatin1String(converterName), base + QStringLiteral("-editable.mdb"));
 }
 
-QString Connection::lastError() const
+QString Connection::lastError(sqlite3 *db) const
 {
-    const int primary = sqlite3_extended_errcode(m_db) & 0xff;
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const int primary = sqlite3_extended_errcode(db) & 0xff;
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
         return DataError::tr("the database \"%1\" is damaged (%2)").arg(fileName(), message);
     if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)
@@ -224,14 +255,11 @@ void Connection::setBusyTimeout(int milliseconds)
 {
     m_busyTimeoutMs = milliseconds;
     if (m_db)
-        sqlite3_busy_timeout(m_db, milliseconds);
+        sqlite3_busy_timeout(m_db.get(), milliseconds);
 }
 
 void Connection::close()
 {
-    if (m_db) {
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-    }
+    m_db.reset();
     m_access = false;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 struct sqlite3;
 
@@ -30,7 +32,20 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
-    sqlite3 *handle() const { return m_db; }
+    sqlite3 *handle() const { return m_db.get(); }
+    // The handle, kept open as long as someone holds it: a result read from
+    // an Access copy goes on looking its rows up in that copy after the file
+    // has been read again into a new one.
+    std::shared_ptr<sqlite3> sharedHandle() const { return m_db; }
+
+    // Changes committed to the file by other connections since the last call
+    // make this differ (PRAGMA data_version); -1 when it cannot be read.
+    qint64 dataVersion() const;
+    // The program's own writes through this connection, which the data version
+    // does not count. writeStamp(table) changes with every write to `table`,
+    // and with every write that may have changed other rows or tables too.
+    void noteWrite(const QString &table, bool otherRowsUntouched);
+    quint64 writeStamp(const QString &table) const;
 
     bool isAccessCopy() const { return m_access; }
     // Reads an Access file again when it changed on disk since it was read.
@@ -41,7 +56,9 @@ public:
 
     // The last error of this connection in words; damage and a file that can
     // no longer be read name the file.
-    QString lastError() const;
+    QString lastError() const { return lastError(m_db.get()); }
+    // The same for a handle of this connection read earlier (sharedHandle()).
+    QString lastError(sqlite3 *db) const;
 
     // How long a statement waits for another program's lock before it fails.
     static constexpr int defaultBusyTimeoutMs = 5000;
@@ -63,7 +80,9 @@ private:
     sqlite3 *openAccessCopy(const QString &path);
 
     QString m_connectionString;
-    sqlite3 *m_db = nullptr;
+    std::shared_ptr<sqlite3> m_db;
+    quint64 m_allWrites = 0;
+    QHash<QString, quint64> m_tableWrites;  // by table name in lower case
     int m_busyTimeoutMs = defaultBusyTimeoutMs;
     bool m_access = false;
     QString m_accessPath;

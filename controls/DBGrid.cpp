@@ -97,7 +97,7 @@ void DBGrid::bind(DataSource *source, const QString &field, const QString &title
     m_field = field;
     if (!source)
         return;
-    source->bind(objectName(), field);
+    source->bindList(objectName(), field);
     m_model = new DatasetModel(source, field, title, this);
     m_model->setLayoutDirection(layoutDirection());
     setModel(m_model);
