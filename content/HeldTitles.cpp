@@ -5,23 +5,37 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string.h>
+
+namespace {
+
+constexpr char endOfTitle = '\xFF';  // never in a folded text
+
+} // namespace
 
 void HeldTitles::append(qint64 rowid, Cell::Type type, const char *text, std::size_t length, const void *number)
 {
     const bool isNumber = type == Cell::Integer || type == Cell::Real;
-    Row row{rowid, qint64(m_bytes.size()), std::uint32_t(length), type, false};
+    Row row{rowid, qint64(m_bytes.size()), std::uint32_t(length), type, false, false};
     if (isNumber)
         m_bytes.insert(m_bytes.end(), static_cast<const char *>(number), static_cast<const char *>(number) + 8);
     m_bytes.insert(m_bytes.end(), text, text + length);
     if (!m_rows.empty() && rowid <= m_rows.back().rowid)
         m_inOrder = false;
     m_rows.push_back(row);
+    m_foldedStart.push_back(qint64(m_folded.size()));
+    if (type != Cell::Null)
+        LikePattern::foldText(std::string_view(text, length), m_folded);
+    m_folded += endOfTitle;
 }
 
 int HeldTitles::read(sqlite3_stmt *statement, bool withTitles)
 {
     m_rows.clear();
     m_bytes.clear();
+    m_folded.clear();
+    m_foldedStart.clear();
+    m_stale.clear();
     m_inOrder = true;
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -131,6 +145,9 @@ void HeldTitles::setTitle(int index, const Cell &title)
 {
     const QByteArray text = likeTextOf(title);
     Row &row = m_rows[index];
+    if (!row.foldedStale)
+        m_stale.push_back(index);
+    row.foldedStale = true;
     row.type = title.type;
     row.offset = qint64(m_bytes.size());
     row.length = std::uint32_t(text.size());
@@ -151,6 +168,55 @@ void HeldTitles::all(std::vector<std::int32_t> &into) const
 void HeldTitles::matching(const LikePattern &pattern, std::vector<std::int32_t> &into) const
 {
     into.clear();
+    const std::optional<std::string> contained = pattern.containedText();
+    if (!contained) {
+        matchingSlowly(pattern, into);
+        return;
+    }
+    if (contained->empty()) {  // '%': every title that is not NULL
+        for (int i = 0; i < size(); ++i)
+            if (!m_rows[i].removed && m_rows[i].type != Cell::Null)
+                into.push_back(i);
+        return;
+    }
+    findContained(*contained, into);
+    if (m_stale.empty())
+        return;
+    // Titles changed since they were folded are compared one by one.
+    std::vector<std::int32_t> changed;
+    for (std::int32_t i : m_stale) {
+        const Row &row = m_rows[i];
+        if (!row.removed && row.type != Cell::Null && pattern.matches(likeText(i)))
+            changed.push_back(i);
+    }
+    std::sort(changed.begin(), changed.end());
+    const auto middle = into.insert(into.end(), changed.begin(), changed.end()) - changed.size();
+    std::inplace_merge(into.begin(), middle, into.end());
+}
+
+// Every folded title that holds `folded`, found in the one buffer of them all.
+void HeldTitles::findContained(const std::string &folded, std::vector<std::int32_t> &into) const
+{
+    const char *base = m_folded.data();
+    const std::size_t end = m_folded.size();
+    std::size_t at = 0;
+    auto next = m_foldedStart.begin();
+    while (at < end) {
+        const void *hit = memmem(base + at, end - at, folded.data(), folded.size());
+        if (!hit)
+            break;
+        const qint64 position = static_cast<const char *>(hit) - base;
+        next = std::upper_bound(next, m_foldedStart.end(), position);
+        const int index = int(next - m_foldedStart.begin()) - 1;
+        const Row &row = m_rows[index];
+        if (!row.removed && !row.foldedStale)
+            into.push_back(index);
+        at = next == m_foldedStart.end() ? end : std::size_t(*next);
+    }
+}
+
+void HeldTitles::matchingSlowly(const LikePattern &pattern, std::vector<std::int32_t> &into) const
+{
     const char *bytes = m_bytes.data();
     for (int i = 0; i < size(); ++i) {
         const Row &row = m_rows[i];

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,8 +13,10 @@ struct sqlite3_stmt;
 
 // Every row of one table as a list shows it: its rowid and its title, in
 // rowid order, which is the order in which SQLite reads the table. The bytes
-// of all titles lie in one buffer, so that a filter runs over them without
-// allocating and the memory held is little more than the titles' own bytes.
+// of all titles lie in one buffer, and the titles folded as like compares
+// them (LikePattern::foldText) in another, one after the other, so that a
+// filter for a text searches the folded bytes at once, and the memory held is
+// little more than twice the titles' own bytes.
 //
 // Rows are only ever added at the end; a row deleted is marked as such, so
 // that the index of a row stays what it was for as long as the titles live.
@@ -52,10 +55,16 @@ private:
         std::uint32_t length;  // of the text like compares
         Cell::Type type;
         bool removed;
+        bool foldedStale;    // its title changed since it was folded
     };
     void append(qint64 rowid, Cell::Type type, const char *text, std::size_t length, const void *number);
+    void matchingSlowly(const LikePattern &pattern, std::vector<std::int32_t> &into) const;
+    void findContained(const std::string &folded, std::vector<std::int32_t> &into) const;
 
     std::vector<Row> m_rows;
     std::vector<char> m_bytes;
+    std::string m_folded;                 // each title folded, then a byte 0xFF
+    std::vector<qint64> m_foldedStart;    // where each row's folded title starts
+    std::vector<std::int32_t> m_stale;    // rows whose folded title is out of date
     bool m_inOrder = true;
 };

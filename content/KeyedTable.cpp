@@ -67,18 +67,21 @@ void KeyedTable::rowsWhere(const QString &column, const QByteArray &literal, std
         makeCurrent();
         const Stamp titlesRead = *m_read;
         into.clear();
-        Statement statement(m_db.get(), sql, Statement::ReadOnly);
-        if (statement.prepareResult() != SQLITE_OK)
-            fail();
-        int rc = SQLITE_DONE;
         bool known = true;
-        while (known && (rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-            const int index = m_titles.find(sqlite3_column_int64(statement.get(), 0));
-            known = index >= 0;
-            into.push_back(index);
+        {
+            Statement statement(m_db.get(), sql, Statement::ReadOnly);
+            if (statement.prepareResult() != SQLITE_OK)
+                fail();
+            int rc = SQLITE_DONE;
+            while (known && (rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+                const int index = m_titles.find(sqlite3_column_int64(statement.get(), 0));
+                known = index >= 0;
+                into.push_back(index);
+            }
+            if (known && rc != SQLITE_DONE)
+                fail();
         }
-        if (known && rc != SQLITE_DONE)
-            fail();
+        // The authorizer of the statement above would refuse the pragma.
         const bool unchanged = stampNow() == titlesRead;
         if (!unchanged)
             m_read.reset();

@@ -182,6 +182,52 @@ bool LikePattern::matches(const char *utf8, std::size_t bytes) const
     }
 }
 
+namespace {
+
+void appendFolded(Character c, std::string &out)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | c >> 6);
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | c >> 12);
+        out += char(0x80 | (c >> 6 & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {  // up to invalidByte + 0xFF: lead byte 0xF4 at most
+        out += char(0xF0 | c >> 18);
+        out += char(0x80 | (c >> 12 & 0x3F));
+        out += char(0x80 | (c >> 6 & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+void LikePattern::foldText(std::string_view utf8, std::string &folded)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(utf8.data());
+    std::size_t i = 0;
+    Character c;
+    while (nextFolded(s, utf8.size(), i, c))
+        appendFolded(c, folded);
+}
+
+std::optional<std::string> LikePattern::containedText() const
+{
+    const std::size_t m = m_tokens.size();
+    if (m_matchesNothing || m == 0 || m_tokens.front() != any || m_tokens.back() != any)
+        return std::nullopt;
+    std::string text;
+    for (std::size_t t = 1; t + 1 < m; ++t) {
+        if (m_tokens[t] == one || m_tokens[t] == any)
+            return std::nullopt;
+        appendFolded(m_tokens[t], text);
+    }
+    return text;
+}
+
 bool LikePattern::singleCharacter(std::string_view utf8, Character &character)
 {
     std::size_t i = 0;

@@ -80,7 +80,9 @@ void DBMemo::showStored(const QString &stored)
 {
     const QScopedValueRollback loading(m_loading, true);
     m_stored = stored;
-    setPlainText(stored);
+    // Straight into the document: the widget's setPlainText would lay out the
+    // last paragraph and then throw that away by formatting the whole text.
+    document()->setPlainText(stored);
     m_documentText = document()->toRawText();
     setTextCursor(QTextCursor(document()));
     verticalScrollBar()->setValue(0);
