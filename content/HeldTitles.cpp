@@ -190,7 +190,7 @@ void HeldTitles::matching(const LikePattern &pattern, std::vector<std::int32_t> 
             changed.push_back(i);
     }
     std::sort(changed.begin(), changed.end());
-    const auto middle = into.insert(into.end(), changed.begin(), changed.end()) - changed.size();
+    const auto middle = into.insert(into.end(), changed.begin(), changed.end());
     std::inplace_merge(into.begin(), middle, into.end());
 }
 

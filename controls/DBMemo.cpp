@@ -83,6 +83,7 @@ void DBMemo::showStored(const QString &stored)
     // Straight into the document: the widget's setPlainText would lay out the
     // last paragraph and then throw that away by formatting the whole text.
     document()->setPlainText(stored);
+    document()->setModified(false);
     m_documentText = document()->toRawText();
     setTextCursor(QTextCursor(document()));
     verticalScrollBar()->setValue(0);
