@@ -19,3 +19,5 @@ int measureCommands(int runs);
 // One letter typed into the filter box `runs` times, each with perf recording
 // only while the keystroke runs (Measure::profiled).
 int profileLetter(int runs);
+// The same for a move to the next record.
+int profileMove(int runs);

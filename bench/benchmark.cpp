@@ -197,7 +197,7 @@ private:
     bool m_failed = false;
 };
 
-// A measurement in a process of its own: "--child start|floor|commands RUNS|profile-letter RUNS".
+// A measurement in a process of its own: "--child start|floor|commands RUNS|profile-letter RUNS|profile-move RUNS".
 int runChildMeasurement(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -211,6 +211,8 @@ int runChildMeasurement(int argc, char **argv)
         code = measureCommands(std::max(1, std::atoi(argv[3])));
     else if (what == "profile-letter" && argc > 3)
         code = profileLetter(std::max(1, std::atoi(argv[3])));
+    else if (what == "profile-move" && argc > 3)
+        code = profileMove(std::max(1, std::atoi(argv[3])));
     std::fflush(stdout);
     // Freeing a large result takes long and measures nothing.
     std::_Exit(code);

@@ -62,8 +62,23 @@ private:
     DBGrid *m_grid;
 };
 
+namespace {
+
+// The column of current-record marks. Its width is fixed, so its size hint
+// need not measure the marks of a hundred sections each time a mark moves
+// or the list is read again.
+class MarkColumn : public QHeaderView
+{
+public:
+    explicit MarkColumn(QWidget *parent) : QHeaderView(Qt::Vertical, parent) { setSectionsClickable(true); }
+    QSize sizeHint() const override { return QSize(width(), defaultSectionSize()); }
+};
+
+} // namespace
+
 DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
 {
+    setVerticalHeader(new MarkColumn(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Every edit and move goes through the keys and clicks below, so that the
@@ -101,6 +116,9 @@ void DBGrid::bind(DataSource *source, const QString &field, const QString &title
     m_model = new DatasetModel(source, field, title, this);
     m_model->setLayoutDirection(layoutDirection());
     setModel(m_model);
+    // A moved mark changes one section of the mark column, which repaints it
+    // itself; the view would lay out and repaint every row in sight for it.
+    disconnect(m_model, &QAbstractItemModel::headerDataChanged, this, nullptr);
     // After the model, which has to know of a change first.
     connect(source, &DataSource::currentChanged, this, &DBGrid::followCurrent);
     connect(source, &DataSource::rowInserted, this, &DBGrid::followCurrent);

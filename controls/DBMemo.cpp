@@ -7,6 +7,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 
 DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -84,6 +85,10 @@ void DBMemo::showStored(const QString &stored)
     // last paragraph and then throw that away by formatting the whole text.
     document()->setPlainText(stored);
     document()->setModified(false);
+    // A paragraph's glyphs are kept once it is laid out; otherwise painting
+    // and placing the caret would shape it all over again.
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
     m_documentText = document()->toRawText();
     setTextCursor(QTextCursor(document()));
     verticalScrollBar()->setValue(0);
