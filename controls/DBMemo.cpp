@@ -77,13 +77,31 @@ void DBMemo::reloadIfChanged(int row)
         showStored(text);
 }
 
+// A hidden memo (another topic's) keeps only the text until it is shown: six
+// topics' memos are not laid out at every start.
 void DBMemo::showStored(const QString &stored)
 {
-    const QScopedValueRollback loading(m_loading, true);
     m_stored = stored;
+    m_documentFilled = !isHidden();
+    if (m_documentFilled)
+        fillDocument();
+}
+
+void DBMemo::showEvent(QShowEvent *event)
+{
+    if (!m_documentFilled) {
+        m_documentFilled = true;
+        fillDocument();
+    }
+    QPlainTextEdit::showEvent(event);
+}
+
+void DBMemo::fillDocument()
+{
+    const QScopedValueRollback loading(m_loading, true);
     // Straight into the document: the widget's setPlainText would lay out the
     // last paragraph and then throw that away by formatting the whole text.
-    document()->setPlainText(stored);
+    document()->setPlainText(m_stored);
     document()->setModified(false);
     // A paragraph's glyphs are kept once it is laid out; otherwise painting
     // and placing the caret would shape it all over again.
