@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 // The title's editor: a frameless line edit whose keys the grid sees first.
@@ -45,6 +46,43 @@ public:
 
     // The record already holds what was typed.
     void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override {}
+
+    // The style draws the cell without its title, which is drawn here laid
+    // out once: the style lays a title out three times (to measure, to elide
+    // and to draw it), for every row in sight at every keystroke.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QString title = cell.text;
+        cell.text.clear();
+        cell.features &= ~QStyleOptionViewItem::HasDisplay;
+        const QWidget *view = cell.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+        if (title.isEmpty())
+            return;
+
+        QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        painter->save();
+        painter->setClipRect(cell.rect);
+        painter->setPen(cell.palette.color(group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                     : QPalette::Text));
+        if (cell.state & QStyle::State_Editing) {  // as the style frames a cell being edited
+            painter->setPen(cell.palette.color(group, QPalette::Text));
+            painter->drawRect(cell.rect.adjusted(0, 0, -1, -1));
+        }
+        painter->setFont(cell.font);
+        painter->setLayoutDirection(cell.direction);
+        painter->drawText(cell.rect.adjusted(margin, 0, -margin, 0),
+                          int(QStyle::visualAlignment(cell.direction, cell.displayAlignment)) | Qt::TextSingleLine
+                              | Qt::TextDontClip,
+                          title);
+        painter->restore();
+    }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
