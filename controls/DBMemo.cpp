@@ -5,6 +5,7 @@
 #include "controls/Dialogs.h"
 
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -17,6 +18,9 @@ DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
     readRightToLeft();
     connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::userEdited);
+    for (QObject *child : children())
+        if (child->inherits("QWidgetTextControl"))
+            m_textControl = child;
 }
 
 // QPlainTextEdit lays every line out left-aligned and guesses each line's
@@ -99,6 +103,13 @@ void DBMemo::showEvent(QShowEvent *event)
 void DBMemo::fillDocument()
 {
     const QScopedValueRollback loading(m_loading, true);
+    // Without a caret while the text is replaced: the caret would end up
+    // after the new text, and putting it back at the start would lay out all
+    // the text between. Nobody hears of the caret's short absence.
+    {
+        const QSignalBlocker quiet(m_textControl);
+        setTextCursor(QTextCursor());
+    }
     // Straight into the document: the widget's setPlainText would lay out the
     // last paragraph and then throw that away by formatting the whole text.
     document()->setPlainText(m_stored);

@@ -40,5 +40,6 @@ private:
     bool m_writing = false;
     QString m_stored;        // the field's text as the record holds it
     QString m_documentText;  // the document's raw text that m_stored stands for
-    bool m_documentFilled = true;  // false: a hidden memo's text waits until it is shown
+    bool m_documentFilled = true;
+    QObject *m_textControl = nullptr;  // Qt's own part that edits the document  // false: a hidden memo's text waits until it is shown
 };
