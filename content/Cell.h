@@ -5,8 +5,8 @@
 #include <QVariant>
 
 // One value of a result as the database holds it. Text stays UTF-8 until it
-// is shown: a whole table is read at every filter keystroke, but only the
-// current record and the titles in sight are ever turned into QStrings.
+// is shown: only the current record and the titles in sight are ever turned
+// into QStrings.
 struct Cell {
     enum Type : char { Null, Integer, Real, Text, Blob };
 
