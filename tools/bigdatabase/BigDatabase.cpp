@@ -19,8 +19,12 @@ class Writer
 public:
     explicit Writer(const std::string &path)
     {
-        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-            fail("cannot create " + path);
+        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+            // The destructor does not run for a constructor that throws: the handle SQLite made is closed here.
+            const std::string message = "cannot create " + path + ": " + sqlite3_errmsg(m_db);
+            sqlite3_close(m_db);
+            throw std::runtime_error(message);
+        }
     }
     ~Writer()
     {
