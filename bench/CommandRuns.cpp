@@ -180,6 +180,22 @@ int measureCommands(int runs)
     return Measure::errorBoxes() == 0 ? 0 : 1;
 }
 
+int profileMove(int runs)
+{
+    prepareApplication();
+    Measure::reportErrorBoxes();
+    const Window window;
+    window.unfiltered();
+    for (int run = 0; run < runs; ++run) {
+        window.click("SpeedButton3");
+        Measure::settle();
+        Measure::profiled([&] {
+            Measure::sample(QStringLiteral("move_next"), Measure::settledMs([&] { window.click("SpeedButton2"); }), "ms");
+        });
+    }
+    return Measure::errorBoxes() == 0 ? 0 : 1;
+}
+
 int profileLetter(int runs)
 {
     prepareApplication();

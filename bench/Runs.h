@@ -1,16 +1,20 @@
 #pragma once
 
+class QElapsedTimer;
+
 // The measurements that each run in a child process of their own, in the
 // folder of the database, so that peaks of memory never mix. Each prints its
 // samples (Measure::sample) and returns the process's exit code.
 
-// The kalam program from the construction of its window to the first paint;
-// then the peak memory over that start, one letter typed and the cancel.
-int measureProgramStart();
+// The kalam program from `sinceStart` (started before the application object
+// was made) to the first paint of its window; then the peak memory over that
+// start, one letter typed and the cancel.
+int measureProgramStart(const QElapsedTimer &sinceStart);
 
-// What no program can beat: a bare window of the same size shown, and every
-// title and rowid of the seven content tables read through the SQLite C API.
-int measureFloorStart();
+// What no program can beat, timed the same way: a bare window of the same size
+// shown, and every title and rowid of the seven content tables read through
+// the SQLite C API.
+int measureFloorStart(const QElapsedTimer &sinceStart);
 
 // Keystrokes in the filter box, the filter cancel, the search in answers
 // beside its statement through the C API, and moves, `runs` times each.
@@ -19,3 +23,5 @@ int measureCommands(int runs);
 // One letter typed into the filter box `runs` times, each with perf recording
 // only while the keystroke runs (Measure::profiled).
 int profileLetter(int runs);
+// The same for a move to the next record.
+int profileMove(int runs);

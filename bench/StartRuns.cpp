@@ -46,16 +46,14 @@ std::vector<Title> readTitles(const QString &file, qint64 &bytes)
 
 } // namespace
 
-int measureProgramStart()
+int measureProgramStart(const QElapsedTimer &sinceStart)
 {
     prepareApplication();
     Measure::reportErrorBoxes();
-    QElapsedTimer timer;
-    timer.start();
     Tmain window(edition(QStringLiteral("kalam")));
     showCentred(&window);
     Measure::waitUntilPainted(&window);
-    Measure::sample(QStringLiteral("startup"), double(timer.nsecsElapsed()) / 1e6, "ms");
+    Measure::sample(QStringLiteral("startup"), double(sinceStart.nsecsElapsed()) / 1e6, "ms");
 
     auto *box = window.findChild<QLineEdit *>(QStringLiteral("Edit1"));
     Measure::type(box, QStringLiteral("ا"));
@@ -66,17 +64,15 @@ int measureProgramStart()
     return Measure::errorBoxes() == 0 ? 0 : 1;
 }
 
-int measureFloorStart()
+int measureFloorStart(const QElapsedTimer &sinceStart)
 {
-    QElapsedTimer timer;
-    timer.start();
     QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
     window.setFixedSize(Layout::windowWidth, Layout::windowHeight);
     qint64 bytes = 0;
     const std::vector<Title> titles = readTitles(edition(QStringLiteral("kalam")).databaseFile, bytes);
     showCentred(&window);
     Measure::waitUntilPainted(&window);
-    Measure::sample(QStringLiteral("startup_floor"), double(timer.nsecsElapsed()) / 1e6, "ms");
+    Measure::sample(QStringLiteral("startup_floor"), double(sinceStart.nsecsElapsed()) / 1e6, "ms");
     Measure::sample(QStringLiteral("memory_floor"), Measure::peakResidentMiB(), "MiB");
     Measure::note(QStringLiteral("titles read: %1, %2 MB of text").arg(titles.size()).arg(double(bytes) / 1e6, 0, 'f', 1));
     return 0;

@@ -197,20 +197,26 @@ private:
     bool m_failed = false;
 };
 
-// A measurement in a process of its own: "--child start|floor|commands RUNS|profile-letter RUNS".
+// A measurement in a process of its own: "--child start|floor|commands RUNS|profile-letter RUNS|profile-move RUNS".
 int runChildMeasurement(int argc, char **argv)
 {
+    // Start-up and its floor both count from here, the application object's
+    // creation included, to the first frame painted.
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication app(argc, argv);
     const QByteArray what = argv[2];
     int code = 2;
     if (what == "start")
-        code = measureProgramStart();
+        code = measureProgramStart(sinceStart);
     else if (what == "floor")
-        code = measureFloorStart();
+        code = measureFloorStart(sinceStart);
     else if (what == "commands" && argc > 3)
         code = measureCommands(std::max(1, std::atoi(argv[3])));
     else if (what == "profile-letter" && argc > 3)
         code = profileLetter(std::max(1, std::atoi(argv[3])));
+    else if (what == "profile-move" && argc > 3)
+        code = profileMove(std::max(1, std::atoi(argv[3])));
     std::fflush(stdout);
     // Freeing a large result takes long and measures nothing.
     std::_Exit(code);

@@ -5,8 +5,8 @@
 #include <QVariant>
 
 // One value of a result as the database holds it. Text stays UTF-8 until it
-// is shown: a whole table is read at every filter keystroke, but only the
-// current record and the titles in sight are ever turned into QStrings.
+// is shown: only the current record and the titles in sight are ever turned
+// into QStrings.
 struct Cell {
     enum Type : char { Null, Integer, Real, Text, Blob };
 
@@ -23,6 +23,18 @@ struct Cell {
         cell.type = Text;
         cell.bytes = text.toUtf8();
         return cell;
+    }
+    bool operator==(const Cell &other) const
+    {
+        if (type != other.type)
+            return false;
+        switch (type) {
+        case Integer: return integer == other.integer;
+        case Real: return real == other.real;
+        case Text:
+        case Blob: return bytes == other.bytes;
+        default: return true;
+        }
     }
     QString toString() const
     {

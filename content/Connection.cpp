@@ -75,6 +75,15 @@ QString checkFile(const QString &name, FileKind &kind)
 
 const char *const converterName = "ostravel-mdb2sqlite";
 
+// Everything runs on one thread: SQLite need not lock the connection for
+// every call (a column read among them).
+constexpr int openFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+
+std::shared_ptr<sqlite3> shared(sqlite3 *db)
+{
+    return std::shared_ptr<sqlite3>(db, [](sqlite3 *handle) { sqlite3_close_v2(handle); });
+}
+
 // A WAL-mode file that cannot change: it may not be written, or its folder
 // does not let the -wal file be made, and there is none. A read-only handle
 // makes a -wal and a -shm file to read it and cannot remove them again, and
@@ -131,7 +140,7 @@ void Connection::open()
     const QString path = QFileInfo(QDir::current(), name).absoluteFilePath();
     if (why.isEmpty()) {
         try {
-            m_db = kind == FileKind::Access ? openAccessCopy(path) : openSqliteFile(path);
+            m_db = shared(kind == FileKind::Access ? openAccessCopy(path) : openSqliteFile(path));
         } catch (const DataError &e) {
             why = e.message();
         }
@@ -193,7 +202,7 @@ sqlite3 *Connection::openSqliteFile(const QString &path)
     const QByteArray name = unchanging ? QUrl::fromLocalFile(path).toEncoded() + "?immutable=1" : path.toUtf8();
     // No SQLITE_OPEN_CREATE: a file that vanished in between is an error, never a new file.
     int rc = sqlite3_open_v2(name.constData(), &db,
-                             unchanging ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE, nullptr);
+                             unchanging ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX : openFlags, nullptr);
     if (rc == SQLITE_OK)
         rc = setUpHandle(db);
     if (rc == SQLITE_OK) {
@@ -221,7 +230,7 @@ sqlite3 *Connection::openAccessCopy(const QString &path)
     if (path == m_failedPath && stamp == m_failedStamp)
         throw DataError(m_failure);
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+    if (sqlite3_open_v2(":memory:", &db, openFlags, nullptr) != SQLITE_OK
         || setUpHandle(db) != SQLITE_OK) {
         const QString why = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
@@ -281,7 +290,7 @@ void Connection::refresh()
 // Opens the file anew; when that fails, the handle (or copy) read before stays.
 void Connection::reopen()
 {
-    sqlite3 *previous = std::exchange(m_db, nullptr);
+    std::shared_ptr<sqlite3> previous = std::exchange(m_db, nullptr);
     const bool access = std::exchange(m_access, false);
     try {
         open();
@@ -290,7 +299,29 @@ void Connection::reopen()
         m_access = access;
         throw;
     }
-    sqlite3_close_v2(previous);
+}
+
+qint64 Connection::dataVersion() const
+{
+    sqlite3_stmt *statement = nullptr;
+    qint64 version = -1;
+    if (sqlite3_prepare_v2(m_db.get(), "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        version = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return version;
+}
+
+void Connection::noteWrite(const QString &table, bool otherRowsUntouched)
+{
+    ++m_tableWrites[table.toLower()];
+    if (!otherRowsUntouched)
+        ++m_allWrites;
+}
+
+quint64 Connection::writeStamp(const QString &table) const
+{
+    return m_allWrites + m_tableWrites.value(table.toLower());
 }
 
 Connection::FileFate Connection::fileFate() const
@@ -300,7 +331,7 @@ Connection::FileFate Connection::fileFate() const
     const QByteArray path = QFile::encodeName(m_path);
     // SQLite's own test: the file at the path is no longer the one it has open.
     int moved = 0;
-    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+    sqlite3_file_control(m_db.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
     if (moved) {
         struct stat info;
         if (::stat(path.constData(), &info) == 0)
@@ -344,16 +375,21 @@ QString Connection::readOnlyReason() const
         .arg(name, QLatin1String(converterName), base + QStringLiteral("-editable.mdb"));
 }
 
-QString Connection::lastError() const
+QString Connection::lastError(sqlite3 *db) const
 {
-    return explainWriteFailure(m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN);
+    return explain(db, db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN);
 }
 
-QString Connection::explainWriteFailure(int sqliteCode) const
+QString Connection::explainWriteFailure(int sqliteCode, sqlite3 *db) const
+{
+    return explain(db ? db : m_db.get(), sqliteCode);
+}
+
+QString Connection::explain(sqlite3 *db, int sqliteCode) const
 {
     const int primary = sqliteCode & 0xff;
     const QString name = fileName();
-    const QString message = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(sqliteCode));
+    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(sqliteCode));
     if (m_access && primary == SQLITE_READONLY)
         return readOnlyReason();
     const bool aboutTheFile = primary == SQLITE_READONLY || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN
@@ -391,10 +427,7 @@ void Connection::setBusyTimeout(int milliseconds)
 
 void Connection::close()
 {
-    if (m_db) {
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-    }
+    m_db.reset();
     m_access = false;
     m_path.clear();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 struct sqlite3;
 
@@ -33,7 +35,20 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
-    sqlite3 *handle() const { return m_db; }
+    sqlite3 *handle() const { return m_db.get(); }
+    // The handle, kept open as long as someone holds it: a result read from
+    // an Access copy goes on looking its rows up in that copy after the file
+    // has been read again into a new one.
+    std::shared_ptr<sqlite3> sharedHandle() const { return m_db; }
+
+    // Changes committed to the file by other connections since the last call
+    // make this differ (PRAGMA data_version); -1 when it cannot be read.
+    qint64 dataVersion() const;
+    // The program's own writes through this connection, which the data version
+    // does not count. writeStamp(table) changes with every write to `table`,
+    // and with every write that may have changed other rows or tables too.
+    void noteWrite(const QString &table, bool otherRowsUntouched);
+    quint64 writeStamp(const QString &table) const;
 
     bool isAccessCopy() const { return m_access; }
     // Before a dataset opens: reads an Access file again when it changed on
@@ -46,13 +61,16 @@ public:
 
     // The last error of this connection in words; damage, locks and a file
     // that can no longer be read name the file.
-    QString lastError() const;
+    QString lastError() const { return lastError(m_db.get()); }
+    // The same for a handle of this connection read earlier (sharedHandle()).
+    QString lastError(sqlite3 *db) const;
 
     // Why a write that ended with this SQLite result code failed, in words that
     // name the file and say what happened to it: deleted or replaced by
     // another file while the program ran, read-only, its folder refusing the
     // journal, locked by another program; otherwise SQLite's own words.
-    QString explainWriteFailure(int sqliteCode) const;
+    // `db`: a handle of this connection read earlier (sharedHandle()), if not the current one.
+    QString explainWriteFailure(int sqliteCode, sqlite3 *db = nullptr) const;
 
     // How long a statement waits for another program's lock before it fails.
     static constexpr int defaultBusyTimeoutMs = 5000;
@@ -87,6 +105,7 @@ private:
     enum class FileFate { Same, Deleted, Replaced, ReadOnly };
     FileFate fileFate() const;
     QString fateText(FileFate fate) const;
+    QString explain(sqlite3 *db, int sqliteCode) const;
 
     int setUpHandle(sqlite3 *db);  // an SQLite result code
     sqlite3 *openSqliteFile(const QString &path);
@@ -96,7 +115,9 @@ private:
     static int onCommit(void *connection);
 
     QString m_connectionString;
-    sqlite3 *m_db = nullptr;
+    std::shared_ptr<sqlite3> m_db;
+    quint64 m_allWrites = 0;
+    QHash<QString, quint64> m_tableWrites;  // by table name in lower case
     int m_busyTimeoutMs = defaultBusyTimeoutMs;
     QElapsedTimer m_lockWait;  // since the current wait for a lock began
     bool m_oneLockWait = false, m_waitedInVain = false;

@@ -18,6 +18,7 @@ ContentData::ContentData(const QString &connectionString, QObject *parent)
         data.query = new Query(m_connection, this);
         data.query->setObjectName(QLatin1String(info.query));
         data.query->setSql(initialStatement(info.slot));
+        data.query->setTitleField(titleField());
         data.source = new DataSource(data.query, this);
         data.source->setObjectName(QLatin1String(info.querySource));
     }

@@ -18,6 +18,13 @@ void DataSource::bind(const QString &controlName, const QString &field)
         m_dataset->addFieldUser(controlName, field);
 }
 
+void DataSource::bindList(const QString &controlName, const QString &field)
+{
+    bind(controlName, field);
+    if (m_dataset && m_dataset->titleField().isEmpty())
+        m_dataset->setTitleField(field);
+}
+
 QString DataSource::text(const QString &field) const
 {
     return isActive() ? m_dataset->fieldText(field) : QString();

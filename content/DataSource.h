@@ -16,6 +16,9 @@ public:
 
     // A control shows `field`: the dataset checks for it on every opening.
     void bind(const QString &controlName, const QString &field);
+    // A list shows `field` of every record: the dataset holds it for every row
+    // unless it holds another field already.
+    void bindList(const QString &controlName, const QString &field);
 
     bool isActive() const { return m_dataset && m_dataset->isOpen(); }
     QString text(const QString &field) const;

@@ -1,21 +1,25 @@
 #pragma once
 
+#include "content/Cell.h"
+#include "content/ResultRows.h"
+
 #include <QObject>
 #include <QStringList>
-#include "content/Cell.h"
-
 #include <QVariant>
 #include <vector>
 
 class Connection;
-struct sqlite3_stmt;
 
-// A result read whole into memory (so its record count is exact) with a current
-// record, moves, and optimistic editing of the current record. Subclasses say
-// which statement produces the result.
+// A result read whole (so its record count is exact) with a current record,
+// moves, and optimistic editing of the current record. Subclasses say which
+// statement produces the result.
 //
-// Writes identify the row by every value it had when it was read, so a row
-// changed or deleted by someone else in the meantime is never overwritten.
+// The rows are held as ResultRows holds them: for the statements the window
+// sends over a table, each row's rowid and title (the field lists show,
+// setTitleField), the other fields of a row being read when it becomes current
+// and kept as read until it is written. Writes go to the row that was read
+// and only while it still holds every value read, so a row changed or
+// deleted by someone else in the meantime is never overwritten.
 class Dataset : public QObject
 {
     Q_OBJECT
@@ -27,6 +31,10 @@ public:
 
     Connection *connection() const { return m_connection; }
 
+    // The field that lists show, held for every row; set before opening.
+    void setTitleField(const QString &field) { m_titleField = field; }
+    QString titleField() const { return m_titleField; }
+
     void open();   // throws DataError "<name>: ..."; the dataset stays closed on failure
     void close();  // drops the result and any change not yet written
     bool isOpen() const { return m_state != State::Inactive; }
@@ -34,7 +42,7 @@ public:
 
     // The result. recordCount() refuses on a closed dataset; rowCount() is 0 then.
     int recordCount() const;
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return m_rows.count(); }
     const QStringList &fieldNames() const { return m_fields; }
     int fieldIndex(const QString &field) const { return m_fields.indexOf(field); }
     QVariant value(int row, int field) const;
@@ -84,34 +92,40 @@ signals:
 
 protected:
     virtual QString selectText() const = 0;
+    // Closes without telling the bound controls yet: they hear once, when the
+    // dataset is opened again, of the new result, or of the failure to open.
+    void closeUntold();
 
 private:
-    struct Row { std::vector<Cell> values; };
-
     [[noreturn]] void fail(const QString &message) const;
     void requireOpen() const;
+    void dropResult();
+    void tellReset();
     bool dropsNewRecord() const;
-    void readResult(sqlite3_stmt *statement);
-    void setCurrent(int row);
+    Cell cell(int row, int field) const;
+    void readCurrent(int row);
+    void readCurrentOrShowEmpty(int row);
+    void moveCurrent(int row, bool bof, bool eof);
     void setState(State state);
     void insertAt(int row);
     void requireWritableTable() const;
-    QString rowMatch(int firstParameter) const;
-    void bindOriginal(sqlite3_stmt *statement, int firstParameter) const;
     void writeUpdate();
     void writeInsert();
-    [[noreturn]] void writeFailed(const QString &what, int code) const;
+    void noteWrite(bool oneRowOnly);
 
     Connection *m_connection;
+    QString m_titleField;
     State m_state = State::Inactive;
+    bool m_untold = false;  // closed, the controls not told yet
     QStringList m_fields;
     QStringList m_originColumns;  // the table column behind each field
     QString m_table;              // the one table every field comes from, or empty
-    std::vector<Row> m_rows;
+    ResultRows m_rows;
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;
-    std::vector<Cell> m_original;  // the current row as read, while editing
-    std::vector<int> m_changed;        // fields changed while editing
+    std::vector<Cell> m_values;    // the current record as shown, changes included
+    std::vector<Cell> m_original;  // the current record as read (nothing for a new one)
+    std::vector<int> m_changed;    // fields changed while editing
     QList<QPair<QString, QString>> m_fieldUsers;
 };

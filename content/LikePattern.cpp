@@ -182,6 +182,102 @@ bool LikePattern::matches(const char *utf8, std::size_t bytes) const
     }
 }
 
+namespace {
+
+// Writes a folded character in UTF-8; returns the end of what it wrote.
+char *writeFolded(Character c, char *out)
+{
+    if (c < 0x80) {
+        *out++ = char(c);
+    } else if (c < 0x800) {
+        *out++ = char(0xC0 | c >> 6);
+        *out++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = char(0xE0 | c >> 12);
+        *out++ = char(0x80 | (c >> 6 & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else {  // up to invalidByte + 0xFF: lead byte 0xF4 at most
+        *out++ = char(0xF0 | c >> 18);
+        *out++ = char(0x80 | (c >> 12 & 0x3F));
+        *out++ = char(0x80 | (c >> 6 & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+void appendFolded(Character c, std::string &out)
+{
+    char bytes[4];
+    out.append(bytes, std::size_t(writeFolded(c, bytes) - bytes));
+}
+
+} // namespace
+
+namespace {
+
+// The Arabic block folded and written in UTF-8 once: most of a Persian title.
+struct FoldedUtf8 {
+    unsigned char length;  // 0 for a skipped mark
+    char bytes[2];
+};
+constexpr std::array<FoldedUtf8, 256> arabicUtf8 = [] {
+    std::array<FoldedUtf8, 256> table{};
+    for (Character c = 0; c < 256; ++c) {
+        const Character f = arabicBlock[c];
+        if (f == skipped)
+            table[c] = {0, {0, 0}};
+        else if (f < 0x80)
+            table[c] = {1, {char(f), 0}};
+        else
+            table[c] = {2, {char(0xC0 | f >> 6), char(0x80 | (f & 0x3F))}};
+    }
+    return table;
+}();
+
+} // namespace
+
+void LikePattern::foldText(std::string_view utf8, std::string &folded)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(utf8.data());
+    const std::size_t n = utf8.size();
+    // Never longer than four bytes for each byte read (an invalid byte).
+    char local[1024];
+    std::string large;
+    char *const begin = 4 * n <= sizeof local ? local : (large.resize(4 * n), large.data());
+    char *out = begin;
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned b = s[i];
+        if (b < 0x80) {
+            *out++ = char(b - 'A' < 26 ? b | 0x20 : b);
+            ++i;
+        } else if (b >= 0xD8 && b <= 0xDB && i + 1 < n && continuation(s[i + 1])) {
+            const FoldedUtf8 &f = arabicUtf8[(b & 0x03) << 6 | (s[i + 1] & 0x3F)];
+            out[0] = f.bytes[0];
+            out[1] = f.bytes[1];
+            out += f.length;
+            i += 2;
+        } else if (const Character c = fold(decode(s, n, i)); c != skipped) {
+            out = writeFolded(c, out);
+        }
+    }
+    folded.append(begin, std::size_t(out - begin));
+}
+
+std::optional<std::string> LikePattern::containedText() const
+{
+    const std::size_t m = m_tokens.size();
+    if (m_matchesNothing || m == 0 || m_tokens.front() != any || m_tokens.back() != any)
+        return std::nullopt;
+    std::string text;
+    for (std::size_t t = 1; t + 1 < m; ++t) {
+        if (m_tokens[t] == one || m_tokens[t] == any)
+            return std::nullopt;
+        appendFolded(m_tokens[t], text);
+    }
+    return text;
+}
+
 bool LikePattern::singleCharacter(std::string_view utf8, Character &character)
 {
     std::size_t i = 0;

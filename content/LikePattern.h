@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +40,16 @@ public:
     bool matches(std::string_view text) const { return matches(text.data(), text.size()); }
 
     Character escape() const { return m_escape; }
+
+    // Texts folded once can be searched as bytes. foldText() appends the
+    // characters of `utf8` that count, folded, to `folded`, each in UTF-8 (a
+    // byte that is not part of valid UTF-8 in a four-byte form of its own
+    // that no valid character takes, so that no byte 0xFF ever occurs).
+    // For a pattern that is '%' + characters + '%' (no '_'), containedText()
+    // is those characters folded the same way: the pattern matches a text
+    // exactly when its folded form contains them. Otherwise it is empty.
+    static void foldText(std::string_view utf8, std::string &folded);
+    std::optional<std::string> containedText() const;
 
     // The only character of `utf8`; false when it holds none or several.
     static bool singleCharacter(std::string_view utf8, Character &character);

@@ -12,10 +12,12 @@ void Query::setSql(const QStringList &lines)
     m_sql = lines;
 }
 
+// The bound controls hear once of the new result (or of the failure to open).
 void Query::replaceStatement(const QString &statement)
 {
-    clearSql();
-    close();
+    closeUntold();  // clearing the text closes the query
+    m_sql.clear();
+    closeUntold();
     addSql(statement);
     open();
 }

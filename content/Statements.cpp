@@ -1,5 +1,10 @@
 #include "content/Statements.h"
 
+QString titleField()
+{
+    return QStringLiteral("kholase");
+}
+
 QString patternLiteral(const QString &text)
 {
     QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
@@ -18,8 +23,8 @@ QStringList initialStatement(Slot slot)
 
 QString filterPrefix(Slot slot)
 {
-    return QStringLiteral("SELECT * FROM %1 where kholase like ")
-        .arg(QLatin1String(slotInfo(slot).contentTable));
+    return QStringLiteral("SELECT * FROM %1 where %2 like ")
+        .arg(QLatin1String(slotInfo(slot).contentTable), titleField());
 }
 
 QString filterStatement(Slot slot, const QString &text)

@@ -7,6 +7,9 @@
 
 // Every statement the window sends to the database, as fixed texts.
 
+// The field of the title, which the title filter matches and lists show.
+QString titleField();
+
 // The user's text as a quoted `like` operand: '%' around it, single quotes doubled.
 // The text is otherwise kept as typed, so % and _ keep their pattern meaning;
 // only a NUL, which cannot stand in a statement's text, is joined in as char(0).

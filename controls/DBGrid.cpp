@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 // The title's editor: a frameless line edit whose keys the grid sees first.
@@ -46,6 +47,43 @@ public:
     // The record already holds what was typed.
     void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override {}
 
+    // The style draws the cell without its title, which is drawn here laid
+    // out once: the style lays a title out three times (to measure, to elide
+    // and to draw it), for every row in sight at every keystroke.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QString title = cell.text;
+        cell.text.clear();
+        cell.features &= ~QStyleOptionViewItem::HasDisplay;
+        const QWidget *view = cell.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+        if (title.isEmpty())
+            return;
+
+        QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        painter->save();
+        painter->setClipRect(cell.rect);
+        painter->setPen(cell.palette.color(group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                     : QPalette::Text));
+        if (cell.state & QStyle::State_Editing) {  // as the style frames a cell being edited
+            painter->setPen(cell.palette.color(group, QPalette::Text));
+            painter->drawRect(cell.rect.adjusted(0, 0, -1, -1));
+        }
+        painter->setFont(cell.font);
+        painter->setLayoutDirection(cell.direction);
+        painter->drawText(cell.rect.adjusted(margin, 0, -margin, 0),
+                          int(QStyle::visualAlignment(cell.direction, cell.displayAlignment)) | Qt::TextSingleLine
+                              | Qt::TextDontClip,
+                          title);
+        painter->restore();
+    }
+
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
@@ -62,8 +100,23 @@ private:
     DBGrid *m_grid;
 };
 
+namespace {
+
+// The column of current-record marks. Its width is fixed, so its size hint
+// need not measure the marks of a hundred sections each time a mark moves
+// or the list is read again.
+class MarkColumn : public QHeaderView
+{
+public:
+    explicit MarkColumn(QWidget *parent) : QHeaderView(Qt::Vertical, parent) { setSectionsClickable(true); }
+    QSize sizeHint() const override { return QSize(width(), defaultSectionSize()); }
+};
+
+} // namespace
+
 DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
 {
+    setVerticalHeader(new MarkColumn(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Every edit and move goes through the keys and clicks below, so that the
@@ -97,10 +150,13 @@ void DBGrid::bind(DataSource *source, const QString &field, const QString &title
     m_field = field;
     if (!source)
         return;
-    source->bind(objectName(), field);
+    source->bindList(objectName(), field);
     m_model = new DatasetModel(source, field, title, this);
     m_model->setLayoutDirection(layoutDirection());
     setModel(m_model);
+    // A moved mark changes one section of the mark column, which repaints it
+    // itself; the view would lay out and repaint every row in sight for it.
+    disconnect(m_model, &QAbstractItemModel::headerDataChanged, this, nullptr);
     // After the model, which has to know of a change first.
     connect(source, &DataSource::currentChanged, this, &DBGrid::followCurrent);
     connect(source, &DataSource::rowInserted, this, &DBGrid::followCurrent);

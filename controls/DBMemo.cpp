@@ -5,8 +5,10 @@
 #include "controls/Dialogs.h"
 
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 
 DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -16,6 +18,9 @@ DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
     readRightToLeft();
     connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::userEdited);
+    for (QObject *child : children())
+        if (child->inherits("QWidgetTextControl"))
+            m_textControl = child;
 }
 
 // QPlainTextEdit lays every line out left-aligned and guesses each line's
@@ -76,11 +81,43 @@ void DBMemo::reloadIfChanged(int row)
         showStored(text);
 }
 
+// A hidden memo (another topic's) keeps only the text until it is shown: six
+// topics' memos are not laid out at every start.
 void DBMemo::showStored(const QString &stored)
 {
-    const QScopedValueRollback loading(m_loading, true);
     m_stored = stored;
-    setPlainText(stored);
+    m_documentFilled = !isHidden();
+    if (m_documentFilled)
+        fillDocument();
+}
+
+void DBMemo::showEvent(QShowEvent *event)
+{
+    if (!m_documentFilled) {
+        m_documentFilled = true;
+        fillDocument();
+    }
+    QPlainTextEdit::showEvent(event);
+}
+
+void DBMemo::fillDocument()
+{
+    const QScopedValueRollback loading(m_loading, true);
+    // Without a caret while the text is replaced: the caret would end up
+    // after the new text, and putting it back at the start would lay out all
+    // the text between. Nobody hears of the caret's short absence.
+    {
+        const QSignalBlocker quiet(m_textControl);
+        setTextCursor(QTextCursor());
+    }
+    // Straight into the document: the widget's setPlainText would lay out the
+    // last paragraph and then throw that away by formatting the whole text.
+    document()->setPlainText(m_stored);
+    document()->setModified(false);
+    // A paragraph's glyphs are kept once it is laid out; otherwise painting
+    // and placing the caret would shape it all over again.
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
     m_documentText = document()->toRawText();
     setTextCursor(QTextCursor(document()));
     verticalScrollBar()->setValue(0);

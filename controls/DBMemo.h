@@ -24,11 +24,13 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void reload();
     void reloadIfChanged(int row);
     void showStored(const QString &stored);
+    void fillDocument();
     void userEdited();
     void readRightToLeft();
 
@@ -38,4 +40,6 @@ private:
     bool m_writing = false;
     QString m_stored;        // the field's text as the record holds it
     QString m_documentText;  // the document's raw text that m_stored stands for
+    bool m_documentFilled = true;
+    QObject *m_textControl = nullptr;  // Qt's own part that edits the document  // false: a hidden memo's text waits until it is shown
 };

@@ -3,13 +3,16 @@
 // The in-memory match and the like that SQLite calls must agree on every
 // text, a text is always like itself, and on text our folding leaves alone
 // (valid UTF-8 without Arabic letters, the zero-width non-joiner or direction
-// marks, or a NUL) the result is that of SQLite's own like.
+// marks, or a NUL) the result is that of SQLite's own like. A pattern of the
+// form '%' + text + '%' matches exactly the texts whose folded form holds
+// that text folded, as the titles held in memory are searched.
 #include "content/LikePattern.h"
 
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -102,6 +105,21 @@ bool likeInMemory(std::string_view pattern, std::string_view text, LikePattern::
     return LikePattern(pattern, escape).matches(text);
 }
 
+// The search of folded titles agrees with the match, where it applies.
+void requireFoldedSearchAgrees(std::string_view pattern, std::string_view text, LikePattern::Character escape)
+{
+    const LikePattern compiled(pattern, escape);
+    const std::optional<std::string> contained = compiled.containedText();
+    if (!contained)
+        return;
+    std::string folded;
+    LikePattern::foldText(text, folded);
+    if (folded.find('\xFF') != std::string::npos)
+        failure("a folded text holds the byte 0xFF", text, pattern);
+    if ((folded.find(*contained) != std::string::npos) != compiled.matches(text))
+        failure("the folded search and the match disagree", text, pattern);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -134,6 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     bool inMemory[3];
     for (int i = 0; i < 3; ++i)
         inMemory[i] = escapeValid && likeInMemory(pattern, texts[i], escapeCharacter);
+    if (escapeValid) {
+        requireFoldedSearchAgrees(pattern, text, escapeCharacter);
+        requireFoldedSearchAgrees(around, texts[1], LikePattern::noEscape);
+        requireFoldedSearchAgrees('%' + std::string(pattern) + '%', texts[2], escapeCharacter);
+    }
     if (!hasEscape && inMemory[0]
         && !(likeInMemory('%' + std::string(pattern), text, escapeCharacter)
              && likeInMemory(std::string(pattern) + '%', text, escapeCharacter)))

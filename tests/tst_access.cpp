@@ -265,6 +265,48 @@ private slots:
         QCOMPARE(q.query.recordCount(), 4);
     }
 
+    // The file read again gives a new copy: the next filter searches its
+    // titles, while a list read from the copy before goes on showing that
+    // copy's records, title and answer alike, until it is read again.
+    void titlesFollowTheCopyReadAgain()
+    {
+        auto file = [](const QList<QVariantList> &rows) {
+            JetWriter writer(jetFixture("kalam-jet4.mdb"), "kolliyat");
+            for (const QVariantList &row : rows)
+                writer.addRow(row);
+            return writer.file();
+        };
+        const QVariant null;
+        const QByteArray before = file({{1, "الف یکم", "پ", "پاسخ الف", null}, {2, "ب دوم", "پ", "پاسخ ب", null},
+                                        {3, "ج سوم", "پ", "پاسخ ج", null}});
+        const QByteArray after = file({{7, "ت تازه", "پ", "پاسخ ت", null}, {8, "ث دیگر", "پ", "پاسخ ث", null}});
+        TestDatabase db(FileContent{before});
+        Connection connection;
+        connection.setConnectionString(kalamConnection);
+        Query kolliyat(&connection), other(&connection);
+        for (Query *query : {&kolliyat, &other}) {
+            query->setObjectName("Qkolliyat");
+            query->setTitleField(titleField());
+            query->setSql(initialStatement(Slot::Kolliyat));
+            query->open();
+        }
+        {
+            QFile changed(db.path());
+            QVERIFY(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            changed.write(after);
+        }
+        other.replaceStatement(filterStatement(Slot::Kolliyat, "ت"));
+        QCOMPARE(other.recordCount(), 1);
+        QCOMPARE(other.fieldText("kholase"), QString("ت تازه"));
+
+        kolliyat.next();
+        QCOMPARE(kolliyat.fieldText("kholase"), QString("ب دوم"));
+        QCOMPARE(kolliyat.fieldText("pasokh"), QString("پاسخ ب"));
+        kolliyat.replaceStatement(filterStatement(Slot::Kolliyat, "د"));
+        QCOMPARE(kolliyat.recordCount(), 1);
+        QCOMPARE(kolliyat.fieldText("pasokh"), QString("پاسخ ث"));
+    }
+
     void writesAreRefusedAndTheFileStaysAsItWas()
     {
         TestDatabase db(FileContent{fixtureBytes("kalam-jet4.mdb")});

@@ -396,13 +396,7 @@ private slots:
             memo->selectAll();
             pasteText(memo, text);
             w.click("SpeedButton3");
-            // Faults of the dataset's writes, to be mended there: a table without
-            // rowid cannot be written, and of two records alike the first is written.
-            QEXPECT_FAIL("extra columns and a primary key, without rowid",
-                         "a table WITHOUT ROWID cannot be written: the write finds the row by its rowid", Abort);
             QCOMPARE(w.boxes.texts(), QStringList());
-            QEXPECT_FAIL("two records alike", "the text lands in the first of two records alike, not in the one shown",
-                         Abort);
             QCOMPARE(fromFile("SELECT pasokh" + where), text);
             QCOMPARE(fromFile("SELECT quote(kholase) || quote(porsesh) || quote(pavaraghi)" + where), others);
             QCOMPARE(fromFile("SELECT count(*) FROM kolliyat WHERE pasokh = " + QStringLiteral("'%1'").arg(

@@ -59,10 +59,20 @@ struct OneQuery {
     {
         connection.setConnectionString(kalamConnection);
         query.setObjectName("Qkolliyat");
+        query.setTitleField(titleField());
         query.setSql(sql);
         query.open();
     }
 };
+
+// The titles of the query's records, in its order.
+QStringList titles(const Query &query)
+{
+    QStringList result;
+    for (int row = 0; row < query.rowCount(); ++row)
+        result << query.text(row, query.fieldIndex("kholase"));
+    return result;
+}
 
 } // namespace
 
@@ -556,6 +566,140 @@ private slots:
         db.exec("UPDATE kolliyat SET kholase = 'دیگری' WHERE id = 3");
         QVERIFY(errorOf([&] { q.query.deleteRecord(); }).contains("changed or deleted by someone else"));
         QCOMPARE(db.count("SELECT count(*) FROM kolliyat"), 2);
+    }
+
+    // In a table without a key, a record is the row that was read: an edit or
+    // a deletion of the second of two equal rows changes that row, and the
+    // record keeps its place.
+    void equalRowsAreTold_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("file");  // rowid:pasokh of every row afterwards
+        QTest::addColumn<QStringList>("list");
+        QTest::newRow("edit") << "edit" << "1:پاسخ,2:تغییر,3:پاسخ"
+                              << QStringList{"یک", "یک", "دو"};
+        QTest::newRow("delete") << "delete" << "1:پاسخ,3:پاسخ" << QStringList{"یک", "دو"};
+    }
+    void equalRowsAreTold()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, file);
+        QFETCH(QStringList, list);
+        TestDatabase db("CREATE TABLE kolliyat (kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
+                        "INSERT INTO kolliyat VALUES ('یک', 'پ', 'پاسخ', NULL), ('یک', 'پ', 'پاسخ', NULL),"
+                        " ('دو', 'پ', 'پاسخ', NULL);");
+        OneQuery q;
+        q.query.next();
+        if (action == "edit") {
+            q.query.setFieldText("pasokh", "تغییر");
+            q.query.next();
+        } else {
+            q.query.deleteRecord();
+        }
+        QCOMPARE(db.scalar("SELECT group_concat(r || ':' || pasokh) FROM (SELECT rowid AS r, pasokh FROM kolliyat ORDER BY rowid)"),
+                 file);
+        q.query.replaceStatement(cancelStatement(Slot::Kolliyat));
+        QCOMPARE(titles(q.query), list);
+        if (action == "edit") {
+            q.query.moveTo(1);
+            QCOMPARE(q.query.fieldText("pasokh"), QString("تغییر"));
+        }
+    }
+
+    // What the program writes is in the titles the next filter searches.
+    void ownWritesShowInTheNextFilter_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("title changed") << "title" << "تازه" << QStringList{"عنوان تازه"};
+        QTest::newRow("title changed twice") << "title twice" << "عنوان" << QStringList{"عنوان دوباره", "عنوان 2 kolliyat", "عنوان 3 kolliyat"};
+        QTest::newRow("record added") << "append" << "سرخط" << QStringList{"سرخط نو"};
+        QTest::newRow("record deleted") << "delete" << "عنوان" << QStringList{"عنوان 2 kolliyat", "عنوان 3 kolliyat"};
+        QTest::newRow("a trigger renamed another record") << "trigger" << "ماشه" << QStringList{"نام از ماشه"};
+        QTest::newRow("by another query of the connection") << "other query" << "دیگر" << QStringList{"عنوان دیگر"};
+    }
+    void ownWritesShowInTheNextFilter()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        TestDatabase db(contentFixtureSql());
+        db.exec("CREATE TRIGGER renames AFTER UPDATE OF pasokh ON kolliyat WHEN new.pasokh = 'ماشه' "
+                "BEGIN UPDATE kolliyat SET kholase = 'نام از ماشه' WHERE id = 3; END;");
+        OneQuery q;
+        q.query.replaceStatement(filterStatement(Slot::Kolliyat, "عنوان"));  // the titles are held
+        if (write == "title" || write == "title twice") {
+            q.query.setFieldText("kholase", "عنوان تازه");
+            q.query.next();
+            if (write == "title twice") {
+                q.query.prior();
+                q.query.setFieldText("kholase", "عنوان دوباره");
+                q.query.next();
+            }
+        } else if (write == "append") {
+            q.query.append();
+            q.query.setFieldText("kholase", "سرخط نو");
+            q.query.first();
+        } else if (write == "delete") {
+            q.query.deleteRecord();
+        } else if (write == "trigger") {
+            q.query.setFieldText("pasokh", "ماشه");
+            q.query.next();
+        } else {
+            Query other(&q.connection);
+            other.setObjectName("other");
+            other.setSql({"SELECT * FROM kolliyat where kholase like '%2%'"});
+            other.open();
+            other.setFieldText("kholase", "عنوان دیگر");
+            other.first();
+        }
+        q.query.replaceStatement(filterStatement(Slot::Kolliyat, typed));
+        QCOMPARE(titles(q.query), found);
+    }
+
+    // A record changed or deleted by someone else after the list was read
+    // shows as the file holds it when it becomes current, and an edit of a
+    // deleted one is refused.
+    void recordsBecomeCurrentAsTheFileHoldsThem()
+    {
+        TestDatabase db(contentFixtureSql());
+        OneQuery q;
+        db.exec("UPDATE kolliyat SET kholase = 'عنوان دیگری', pasokh = 'پاسخ دیگری' WHERE id = 2;"
+                "DELETE FROM kolliyat WHERE id = 3;");
+        q.query.next();
+        QCOMPARE(q.query.fieldText("kholase"), QString("عنوان دیگری"));
+        QCOMPARE(q.query.fieldText("pasokh"), QString("پاسخ دیگری"));
+        QCOMPARE(q.query.text(1, q.query.fieldIndex("kholase")), QString("عنوان دیگری"));
+        q.query.setFieldText("porsesh", "پرسش من");
+        q.query.next();  // written: it was read as it is now
+        QCOMPARE(db.scalar("SELECT porsesh FROM kolliyat WHERE id = 2"), QString("پرسش من"));
+
+        QCOMPARE(q.query.currentRow(), 2);
+        QCOMPARE(q.query.fieldText("kholase"), QString("عنوان 3 kolliyat"));
+        QCOMPARE(q.query.fieldText("pasokh"), QString());
+        q.query.setFieldText("pasokh", "متن من");
+        const QString error = errorOf([&] { q.query.first(); });
+        QVERIFY2(error.startsWith("Qkolliyat: Cannot save the record: it was changed or deleted by someone else"),
+                 qPrintable(error));
+        QCOMPARE(db.count("SELECT count(*) FROM kolliyat"), 2);
+    }
+
+    // The bound controls hear of a new result once, also when it fails to open.
+    void oneNoticePerResult()
+    {
+        TestDatabase db(contentFixtureSql());
+        OneQuery q;
+        QSignalSpy resets(&q.query, &Dataset::reset);
+        QSignalSpy moves(&q.query, &Dataset::currentChanged);
+        q.query.replaceStatement(filterStatement(Slot::Kolliyat, "2"));
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(moves.count(), 1);
+        QCOMPARE(q.query.recordCount(), 1);
+        db.exec("DROP TABLE kolliyat;");
+        QVERIFY(!errorOf([&] { q.query.replaceStatement(cancelStatement(Slot::Kolliyat)); }).isEmpty());
+        QCOMPARE(resets.count(), 2);
+        QCOMPARE(q.query.rowCount(), 0);
     }
 
     void twoConnectionsShareTheFile()

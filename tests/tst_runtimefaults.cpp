@@ -161,9 +161,9 @@ private slots:
             << Fault::Replaced
             << "the database file \"kalam.mdb\" was replaced by another file while the program was running.";
         QTest::newRow("another program writing")
-            << Fault::WriteLock << "the database is locked by another program; try again.";
+            << Fault::WriteLock << "the database \"kalam.mdb\" is locked by another program that is writing to it; try again.";
         QTest::newRow("another program's exclusive lock")
-            << Fault::ExclusiveLock << "the database is locked by another program; try again.";
+            << Fault::ExclusiveLock << "the database \"kalam.mdb\" is locked by another program that is writing to it; try again.";
     }
     void refusedWriteSaysWhatHappened()
     {
@@ -303,10 +303,9 @@ private slots:
         started.start();
         QVERIFY(!f.window->close());
         QVERIFY2(started.elapsed() < 2 * wait, qPrintable(QString::number(started.elapsed())));
-        QCOMPARE(f.boxes.texts(), QStringList({"Qkolliyat: Cannot save the record: the database is locked by another "
-                                               "program; try again.",
-                                               "qpnamaz: Cannot save the record: the database is locked by another "
-                                               "program; try again."}));
+        const QString refused = "Cannot save the record: the database \"kalam.mdb\" is locked by another program "
+                               "that is writing to it; try again.";
+        QCOMPARE(f.boxes.texts(), QStringList({"Qkolliyat: " + refused, "qpnamaz: " + refused}));
         locked.undo();
         f.boxes.clear();
         QVERIFY(f.window->close());

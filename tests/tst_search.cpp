@@ -21,6 +21,16 @@ QString likeCount(const QString &table, const QString &field, const QString &tex
 
 QString label9(WindowFixture &f) { return f.find<QWidget>("Label9")->property("text").toString(); }
 
+// The titles the grid lists.
+QStringList gridTitles(WindowFixture &f, const QString &grid)
+{
+    const QAbstractItemModel *model = f.find<QAbstractItemView>(grid)->model();
+    QStringList titles;
+    for (int row = 0; row < model->rowCount(); ++row)
+        titles << model->index(row, 0).data().toString();
+    return titles;
+}
+
 // Filters kolliyat by ر, then another program renames the table away.
 // Returns the count the filter showed.
 QString filterThenLoseTheTable(WindowFixture &f)
@@ -301,6 +311,65 @@ private slots:
         QVERIFY(f.find<QRadioButton>("RadioButton2")->isChecked());
         QCOMPARE(f.titleShown("pnamaz"), title);
         QCOMPARE(f.gridCurrentRow("DBpnamaz"), 1);
+    }
+
+    // Another program changes the file between two keystrokes: the second
+    // shows the file as it is then. روز and روزه find the same ten titles.
+    void fileChangedBetweenKeystrokes_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<int>("count");
+        QTest::newRow("title added")
+            << "INSERT INTO kolliyat (kholase, porsesh, pasokh, pavaraghi) VALUES ('روزه در سفر', 'پ', 'پ', 'م')"
+            << "روزه در سفر" << true << 11;
+        QTest::newRow("title changed to match") << "UPDATE kolliyat SET kholase = 'آداب روزه' WHERE id = 11"
+                                                << "آداب روزه" << true << 11;
+        QTest::newRow("title changed not to match") << "UPDATE kolliyat SET kholase = 'فلسفه صوم' WHERE id = 1"
+                                                    << "فلسفه روزه چیست؟" << false << 9;
+        QTest::newRow("title deleted") << "DELETE FROM kolliyat WHERE id = 7" << "روزه و همدردی با نیازمندان"
+                                       << false << 9;
+    }
+    void fileChangedBetweenKeystrokes()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, title);
+        QFETCH(bool, listed);
+        QFETCH(int, count);
+        WindowFixture f;
+        auto *box = f.find<QLineEdit>("Edit1");
+        box->selectAll();
+        typeText(box, "روز");
+        QCOMPARE(label9(f), QString("10"));
+        QCOMPARE(gridTitles(f, "DBkolliyat").contains(title), !listed);
+        f.db.exec(change);
+        typeText(box, "ه");
+        QCOMPARE(label9(f), QString::number(count));
+        QCOMPARE(f.gridRows("DBkolliyat"), count);
+        QCOMPARE(gridTitles(f, "DBkolliyat").contains(title), listed);
+    }
+
+    // A title typed into the grid is written by the next keystroke in the
+    // filter box, which then finds it.
+    void titleEditedInTheGridIsFoundByTheNextKeystroke()
+    {
+        WindowFixture f;
+        auto *box = f.find<QLineEdit>("Edit1");
+        box->selectAll();
+        typeText(box, "آداب");
+        QCOMPARE(gridTitles(f, "DBkolliyat"), QStringList{"آداب سحر و افطار"});
+        f.clickRow("DBkolliyat", 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        typeText(QApplication::focusWidget(), "آداب روزه‌داری");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        typeText(box, "روزه");
+        QCOMPARE(f.boxes.texts(), QStringList());
+        QCOMPARE(f.db.scalar("SELECT kholase FROM kolliyat WHERE id = 11"), QString("آداب روزه‌داری"));
+        QCOMPARE(label9(f), QString("11"));
+        QVERIFY(gridTitles(f, "DBkolliyat").contains("آداب روزه‌داری"));
     }
 
     void failedStatementShowsOneBoxAndRecovers()

@@ -263,6 +263,58 @@ NEW-FILE نباید از پیش وجود داشته باشد؛ ACCESS-FILE تن�
         <translation>پوشهٔ %1 اجازه نمی‌دهد پروندهٔ روزنامهٔ (journal) پایگاه دادهٔ «%2» کنار آن نوشته شود، پس چیزی ذخیره نمی‌شود</translation>
     </message>
     <message>
+        <source>%1: Field &apos;%2&apos; not found</source>
+        <translation>%1: فیلد «%2» پیدا نشد</translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos; not found</source>
+        <translation>فیلد «%1» پیدا نشد</translation>
+    </message>
+    <message>
+        <source>Cannot save the record: this result does not come from a single table</source>
+        <translation>نمی‌توان رکورد را ذخیره کرد: این نتیجه از یک جدول به‌تنهایی نمی‌آید</translation>
+    </message>
+    <message>
+        <source>Cannot perform this operation on an empty dataset</source>
+        <translation>این کار را نمی‌توان روی مجموعه‌ای بی‌رکورد انجام داد</translation>
+    </message>
+    <message>
+        <source>the table &quot;%1&quot; was changed by another program while it was read; try again</source>
+        <translation>برنامهٔ دیگری جدول «%1» را هنگام خوانده شدنش تغییر داد؛ دوباره بکوشید</translation>
+    </message>
+    <message>
+        <source>only statements that read can be run here</source>
+        <translation>در این‌جا تنها دستورهایی را می‌توان اجرا کرد که فقط می‌خوانند</translation>
+    </message>
+    <message>
+        <source>the statement is empty</source>
+        <translation>دستور خالی است</translation>
+    </message>
+    <message>
+        <source>only one statement can be run at a time</source>
+        <translation>هر بار تنها یک دستور را می‌توان اجرا کرد</translation>
+    </message>
+    <message>
+        <source>Cannot save the record: %1</source>
+        <translation>نمی‌توان رکورد را ذخیره کرد: %1</translation>
+    </message>
+    <message>
+        <source>Cannot add the record: %1</source>
+        <translation>نمی‌توان رکورد را افزود: %1</translation>
+    </message>
+    <message>
+        <source>Cannot delete the record: %1</source>
+        <translation>نمی‌توان رکورد را پاک کرد: %1</translation>
+    </message>
+    <message>
+        <source>Cannot save the record: it was changed or deleted by someone else after it was read. Your text is kept; copy it, then reopen the list to see the record as it is now</source>
+        <translation>نمی‌توان رکورد را ذخیره کرد: پس از خوانده شدن، کس دیگری آن را تغییر داده یا پاک کرده است. متن شما نگه داشته شده است؛ از آن رونوشت بگیرید، سپس فهرست را دوباره باز کنید تا رکورد را همان‌گونه که اکنون هست ببینید</translation>
+    </message>
+    <message>
+        <source>Cannot delete the record: it was changed or deleted by someone else after it was read</source>
+        <translation>نمی‌توان رکورد را پاک کرد: پس از خوانده شدن، کس دیگری آن را تغییر داده یا پاک کرده است</translation>
+    </message>
+    <message>
         <source>the database &quot;%1&quot; is locked by another program that is writing to it; try again</source>
         <translation>برنامهٔ دیگری در حال نوشتن در پایگاه دادهٔ «%1» است و آن را قفل کرده است؛ دوباره تلاش کنید</translation>
     </message>
