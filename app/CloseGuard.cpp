@@ -4,8 +4,9 @@
 
 bool CloseGuard::mayClose(QWidget *window)
 {
-    // Every slot's write is tried, but a lock held by another program is waited for once.
-    const Connection::OneLockWait oneWait(m_content.connection());
+    // Every slot's write is tried, but a lock held by another program, or a write
+    // that never ends, is waited for once.
+    const Connection::OneWait oneWait(m_content.connection());
     if (m_refusedOnce) {
         m_content.writeAll([](const QString &) {});
         return true;

@@ -50,8 +50,9 @@ Tmain::Tmain(const EditionProfile &edition, QWidget *parent)
     const BuiltWindow built = buildWindow(this, edition);
     wire(built);
     {
-        // A database locked by another program holds the start-up up for one wait, not one per opening.
-        const Connection::OneLockWait oneWait(m_content->connection());
+        // A database locked by another program, or built so that reading it never ends, holds the
+        // start-up up for one wait, not one per opening.
+        const Connection::OneWait oneWait(m_content->connection());
         m_content->openAll([](const QString &message) { Dialogs::showError(nullptr, message); });
     }
     FormCreate();

@@ -154,6 +154,7 @@ void Connection::open()
 int Connection::setUpHandle(sqlite3 *db)
 {
     sqlite3_busy_handler(db, onBusy, this);
+    sqlite3_progress_handler(db, progressSteps, onProgress, this);
     sqlite3_commit_hook(db, onCommit, this);
     sqlite3_extended_result_codes(db, 1);
     return registerLike(db);
@@ -169,7 +170,7 @@ int Connection::onBusy(void *connection, int attempt)
         self->m_lockWait.start();
     const qint64 left = self->m_waitedInVain ? 0 : self->m_busyTimeoutMs - self->m_lockWait.elapsed();
     if (left <= 0) {
-        self->m_waitedInVain = self->m_oneLockWait;
+        self->m_waitedInVain = self->m_oneWait;
         return 0;
     }
     sqlite3_sleep(int(std::min<qint64>(left, 10)));
@@ -184,15 +185,16 @@ int Connection::onCommit(void *connection)
     return static_cast<Connection *>(connection)->fileFate() == FileFate::Same ? 0 : 1;
 }
 
-Connection::OneLockWait::OneLockWait(Connection *connection) : m_connection(connection)
+Connection::OneWait::OneWait(Connection *connection) : m_connection(connection)
 {
-    m_connection->m_oneLockWait = true;
+    m_connection->m_oneWait = true;
 }
 
-Connection::OneLockWait::~OneLockWait()
+Connection::OneWait::~OneWait()
 {
-    m_connection->m_oneLockWait = false;
+    m_connection->m_oneWait = false;
     m_connection->m_waitedInVain = false;
+    m_connection->m_stoppedInOneWait = false;
 }
 
 sqlite3 *Connection::openSqliteFile(const QString &path)
@@ -388,6 +390,8 @@ QString Connection::explainWriteFailure(int sqliteCode, sqlite3 *db) const
 QString Connection::explain(sqlite3 *db, int sqliteCode) const
 {
     const int primary = sqliteCode & 0xff;
+    if (primary == SQLITE_INTERRUPT && m_limits.stopped != Current::NotStopped)
+        return stopText();
     const QString name = fileName();
     const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(sqliteCode));
     if (m_access && primary == SQLITE_READONLY)

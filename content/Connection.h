@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
@@ -76,15 +77,55 @@ public:
     static constexpr int defaultBusyTimeoutMs = 5000;
     void setBusyTimeout(int milliseconds);
 
-    // While one lives (the openings of the start-up), the connection waits for
-    // another program's lock once: after a statement has waited the whole busy
-    // timeout in vain, the following ones try once without waiting.
-    class OneLockWait
+    // A file can be built so that reading a table or view never ends (a
+    // recursion without a limit, a join of huge generated series) or brings
+    // more into memory than there is (a generated column of a billion
+    // letters), while the window waits for the statement. Reading one result
+    // or record, or writing one record, is stopped when it has run for the
+    // time limit or has read more than the size limit. Both are far beyond
+    // what a collection needs: its 100,000 titles are read in about a second
+    // and held in some 20 MB.
+    static constexpr int defaultStatementTimeLimitMs = 30000;
+    static constexpr qint64 defaultReadSizeLimit = qint64(1) << 30;  // bytes
+    void setStatementTimeLimit(int milliseconds) { m_timeLimitMs = milliseconds; }
+    void setReadSizeLimit(qint64 bytes) { m_sizeLimit = bytes; }
+    // The limits of every connection made from now on (the defaults until
+    // changed), so that a test can shorten them for a whole start-up.
+    static void setInitialLimits(int milliseconds, qint64 bytes);
+
+    // While one lives, the statements of this connection stop with
+    // SQLITE_INTERRUPT once they have run for the time limit since it was
+    // made, and lastError() then says so naming `object` (a table or view);
+    // what they read into memory is counted with hold(). One made while
+    // another lives shares its time, bytes and object. Throws DataError when
+    // a statement of the same OneWait had to be stopped before.
+    class Limits
     {
     public:
-        explicit OneLockWait(Connection *connection);
-        ~OneLockWait();
-        Q_DISABLE_COPY_MOVE(OneLockWait)
+        enum Work { Reading, Writing };
+        Limits(Connection *connection, Work work, const QString &object);
+        ~Limits();
+        Q_DISABLE_COPY_MOVE(Limits)
+
+    private:
+        Connection *m_connection;
+        bool m_outermost;
+    };
+    // Counts `bytes` more read into memory under the Limits in force; throws
+    // DataError naming the object once they pass the size limit.
+    void hold(qint64 bytes);
+
+    // While one lives (the openings of the start-up, the writes at the end),
+    // the connection waits once: after a statement has waited the whole busy
+    // timeout for another program's lock in vain, the following ones try once
+    // without waiting; after one was stopped by its limits, the following ones
+    // are not begun.
+    class OneWait
+    {
+    public:
+        explicit OneWait(Connection *connection);
+        ~OneWait();
+        Q_DISABLE_COPY_MOVE(OneWait)
 
     private:
         Connection *m_connection;
@@ -112,6 +153,11 @@ private:
     sqlite3 *openAccessCopy(const QString &path);
     void reopen();
     static int onBusy(void *connection, int attempt);
+    // How many virtual machine steps a statement takes between two looks at
+    // the clock: some microseconds of work, so the look costs nothing measurable.
+    static constexpr int progressSteps = 4000;
+    static int onProgress(void *connection);
+    QString stopText() const;
     static int onCommit(void *connection);
 
     QString m_connectionString;
@@ -120,7 +166,23 @@ private:
     QHash<QString, quint64> m_tableWrites;  // by table name in lower case
     int m_busyTimeoutMs = defaultBusyTimeoutMs;
     QElapsedTimer m_lockWait;  // since the current wait for a lock began
-    bool m_oneLockWait = false, m_waitedInVain = false;
+    bool m_oneWait = false, m_waitedInVain = false;
+    static int s_initialTimeLimitMs;
+    static qint64 s_initialSizeLimit;
+    int m_timeLimitMs = s_initialTimeLimitMs;
+    qint64 m_sizeLimit = s_initialSizeLimit;
+    // The limits in force (or last in force: lastError() explains a stop
+    // until the next begin): the end, the bytes read, what for, and whether
+    // a statement was stopped.
+    struct Current {
+        QDeadlineTimer deadline;
+        qint64 held = 0;
+        Limits::Work work = Limits::Reading;
+        QString object;
+        bool active = false;
+        enum { NotStopped, TooLong, TooLarge } stopped = NotStopped;
+    } m_limits;
+    bool m_stoppedInOneWait = false;
     bool m_access = false;
     QString m_path;           // the SQLite file opened, and the file as it was then
     FileStamp m_opened;

@@ -92,6 +92,8 @@ signals:
 
 protected:
     virtual QString selectText() const = 0;
+    // The table or view the statement reads, as an error that names it says.
+    virtual QString objectRead() const = 0;
     // Closes without telling the bound controls yet: they hear once, when the
     // dataset is opened again, of the new result, or of the failure to open.
     void closeUntold();

@@ -29,7 +29,7 @@ void HeldTitles::append(qint64 rowid, Cell::Type type, const char *text, std::si
     m_folded += endOfTitle;
 }
 
-int HeldTitles::read(sqlite3_stmt *statement, bool withTitles)
+int HeldTitles::read(sqlite3_stmt *statement, bool withTitles, const std::function<void(qint64)> &hold)
 {
     m_rows.clear();
     m_bytes.clear();
@@ -37,6 +37,7 @@ int HeldTitles::read(sqlite3_stmt *statement, bool withTitles)
     m_foldedStart.clear();
     m_stale.clear();
     m_inOrder = true;
+    std::size_t heldBefore = 0;
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         const qint64 rowid = sqlite3_column_int64(statement, 0);
@@ -67,6 +68,9 @@ int HeldTitles::read(sqlite3_stmt *statement, bool withTitles)
             break;
         }
         }
+        const std::size_t held = m_bytes.size() + m_folded.size();
+        hold(qint64(held - heldBefore) + qint64(sizeof(Row) + sizeof(qint64)));
+        heldBefore = held;
     }
     return rc;
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,9 @@ class HeldTitles
 {
 public:
     // Reads the rows a statement gives: column 0 the rowid, column 1 (if
-    // any) the title. Returns SQLite's result code of the last step.
-    int read(sqlite3_stmt *statement, bool withTitles);
+    // any) the title. Returns SQLite's result code of the last step. `hold`
+    // is told the bytes each row takes, and may end the reading by throwing.
+    int read(sqlite3_stmt *statement, bool withTitles, const std::function<void(qint64)> &hold);
 
     int size() const { return int(m_rows.size()); }
     qint64 rowid(int index) const { return m_rows[index].rowid; }

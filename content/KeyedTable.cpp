@@ -50,7 +50,8 @@ void KeyedTable::makeCurrent()
     Statement statement(m_db.get(), sql);
     if (statement.prepareResult() != SQLITE_OK)
         fail();
-    if (m_titles.read(statement.get(), withTitles) != SQLITE_DONE)
+    if (m_titles.read(statement.get(), withTitles, [this](qint64 bytes) { m_connection->hold(bytes); })
+        != SQLITE_DONE)
         fail();
     m_read = now;
 }
@@ -95,6 +96,7 @@ void KeyedTable::rowsWhere(const QString &column, const QByteArray &literal, std
 
 std::optional<std::vector<Cell>> KeyedTable::readRow(qint64 rowid)
 {
+    const Connection::Limits limits(m_connection, Connection::Limits::Reading, m_table);
     if (!m_lookup) {
         const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?1").arg(quotedName(m_table), m_rowidName);
         const QByteArray utf8 = sql.toUtf8();
@@ -113,8 +115,15 @@ std::optional<std::vector<Cell>> KeyedTable::readRow(qint64 rowid)
         const int columns = sqlite3_column_count(m_lookup);
         values.emplace();
         values->reserve(m_columns.size());
-        for (int c = 0; c < int(m_columns.size()); ++c)
-            values->push_back(c < columns ? readCell(m_lookup, c) : Cell());
+        try {
+            for (int c = 0; c < int(m_columns.size()); ++c) {
+                values->push_back(c < columns ? readCell(m_lookup, c) : Cell());
+                m_connection->hold(values->back().bytes.size());
+            }
+        } catch (const DataError &) {
+            sqlite3_reset(m_lookup);
+            throw;
+        }
     }
     const QString why = rc == SQLITE_ROW || rc == SQLITE_DONE ? QString() : m_connection->lastError(m_db.get());
     sqlite3_reset(m_lookup);  // lets go of the file

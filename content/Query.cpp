@@ -1,4 +1,5 @@
 #include "content/Query.h"
+#include "content/StatementForm.h"
 
 void Query::clearSql()
 {
@@ -20,6 +21,15 @@ void Query::replaceStatement(const QString &statement)
     closeUntold();
     addSql(statement);
     open();
+}
+
+// The table of the window's own statements; any other statement names itself.
+QString Query::objectRead() const
+{
+    const QString statement = selectText();
+    if (const auto form = recogniseStatement(statement.toUtf8()))
+        return QString::fromUtf8(form->table);
+    return statement.simplified();
 }
 
 QString TableDataset::selectText() const

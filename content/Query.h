@@ -21,6 +21,7 @@ public:
 
 protected:
     QString selectText() const override { return m_sql.join(QLatin1Char('\n')); }
+    QString objectRead() const override;
 
 private:
     QStringList m_sql;
@@ -38,6 +39,7 @@ public:
 
 protected:
     QString selectText() const override;
+    QString objectRead() const override { return m_tableName; }
 
 private:
     QString m_tableName;

@@ -36,6 +36,16 @@ ResultColumns columnsOf(sqlite3_stmt *statement)
     return result;
 }
 
+// What a row takes in memory, near enough: a text's allocation has a header.
+qint64 bytesHeld(const std::vector<Cell> &row)
+{
+    qint64 bytes = qint64(sizeof(row) + row.capacity() * sizeof(Cell));
+    for (const Cell &cell : row)
+        if (!cell.bytes.isEmpty())
+            bytes += cell.bytes.size() + 32;
+    return bytes;
+}
+
 std::vector<std::vector<Cell>> readWhole(Connection *connection, sqlite3_stmt *statement)
 {
     const int columns = sqlite3_column_count(statement);
@@ -46,6 +56,7 @@ std::vector<std::vector<Cell>> readWhole(Connection *connection, sqlite3_stmt *s
         row.reserve(columns);
         for (int c = 0; c < columns; ++c)
             row.push_back(readCell(statement, c));
+        connection->hold(bytesHeld(row));
         rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {

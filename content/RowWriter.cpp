@@ -58,6 +58,12 @@ QString RowWriter::rowMatch(std::optional<qint64> rowid, int firstParameter) con
 // Runs one write; returns how many rows it changed.
 int RowWriter::run(Action action, const QString &sql, const std::function<void(sqlite3_stmt *)> &bind)
 {
+    std::optional<Connection::Limits> limits;
+    try {
+        limits.emplace(m_connection, Connection::Limits::Writing, m_table);
+    } catch (const DataError &e) {
+        failed(action, e.message());
+    }
     Statement statement(m_db, sql);
     if (statement.prepareResult() != SQLITE_OK)
         failed(action, statement.prepareResult());

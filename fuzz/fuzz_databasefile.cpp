@@ -3,7 +3,9 @@
 // controls show, then a filter and a search in every slot. Either the file
 // cannot be opened, and the connection and every dataset say so naming the
 // file, or each report names its dataset (or control) and what is open reads
-// soundly. Nothing crashes or hangs, and neither the file nor its folder change.
+// soundly. Nothing crashes or hangs (a table or view that never ends is
+// stopped and reported as any other failure), and neither the file nor its
+// folder change.
 #include "content/ContentData.h"
 #include "content/DataError.h"
 #include "content/Statements.h"
@@ -90,10 +92,18 @@ void readWhole(Dataset *dataset)
     for (int row = 0; row < dataset->rowCount(); ++row)
         for (int field = 0; field < dataset->fieldNames().size(); ++field)
             characters += dataset->text(row, field).size() + dataset->value(row, field).toString().size();
-    dataset->last();
-    dataset->prior();
-    dataset->first();
-    dataset->next();
+    // A record that cannot be read (damaged, or past the limits) refuses the
+    // move with an error naming the dataset, as the window's box shows it.
+    try {
+        dataset->last();
+        dataset->prior();
+        dataset->first();
+        dataset->next();
+    } catch (const DataError &e) {
+        if (!namesItsSource(e.message()))
+            failure("a refused move does not name its dataset", {e.message()});
+        return;
+    }
     if (dataset->rowCount() > 0 && dataset->currentRow() != std::min(1, dataset->rowCount() - 1))
         failure("moving through the records ends on the wrong one");
     (void)characters;
@@ -114,9 +124,14 @@ void replace(Query *query, const QString &statement)
 
 void check(ContentData &content)
 {
+    // Well within libFuzzer's time for one input (fuzz.sh: 10 s), however many
+    // tables and views never end: the openings wait for one of them, and each
+    // of the thirteen filters and searches below for its own.
+    content.connection()->setStatementTimeLimit(300);
+    content.connection()->setReadSizeLimit(64 << 20);
     QStringList reports;
     {
-        const Connection::OneLockWait oneWait(content.connection());
+        const Connection::OneWait oneWait(content.connection());
         content.openAll([&](const QString &message) { reports << message; });
     }
     const QString cannotOpen = QStringLiteral("Cannot open the database \"%1\": ").arg(fileName);

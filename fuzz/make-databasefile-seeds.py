@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Writes the seed inputs of the databasefile fuzz target into
 fuzz/corpus/databasefile/: small SQLite files with all fourteen objects, with
-some left out, in other makes (WAL mode, UTF-16, views), the same cut short,
-and the first page of an Access file of tests/fixtures/jet.
+some left out, in other makes (WAL mode, UTF-16, views, views that never end),
+the same cut short, and the first page of an Access file of tests/fixtures/jet.
 
 Usage: fuzz/make-databasefile-seeds.py (from anywhere); run it again after
 changing what the seeds should hold, and commit what it writes."""
@@ -54,6 +54,13 @@ write("complete", complete)
 write("wal-mode", database(small, content_sql(), "PRAGMA journal_mode = WAL;"))
 write("utf16", database(small + "PRAGMA encoding = 'UTF-16le';", content_sql()))
 write("companions-as-views", database(small, content_sql(views=True)))
+# A content table and a companion object counting without end: the program
+# stops them at its time limit.
+endless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+write("endless-views", database(small, content_sql(without=["kolliyat", "Qkolliyat"])
+                                + "CREATE VIEW kolliyat AS " + endless + "SELECT 'نان ' || i AS kholase, "
+                                  "'پرسش' AS porsesh, 'پاسخ ی' AS pasokh, NULL AS pavaraghi FROM n;"
+                                + "CREATE VIEW Qkolliyat AS " + endless + "SELECT i AS onvan FROM n;"))
 write("objects-missing", database(small, content_sql(without=[t for slot in SLOTS[1:] for t in slot])))
 write("field-missing", database(small, content_sql(fields="kholase TEXT, porsesh TEXT, pasokh TEXT")))
 write("header-only", complete[:100])

@@ -318,6 +318,26 @@ NEW-FILE نباید از پیش وجود داشته باشد؛ ACCESS-FILE تن�
         <source>the database &quot;%1&quot; is locked by another program that is writing to it; try again</source>
         <translation>برنامهٔ دیگری در حال نوشتن در پایگاه دادهٔ «%1» است و آن را قفل کرده است؛ دوباره تلاش کنید</translation>
     </message>
+    <message>
+        <source>reading &quot;%1&quot; in the database &quot;%2&quot; was not begun, because a statement just before it had to be stopped; the database may be built never to end</source>
+        <translation>خواندن «%1» در پایگاه دادهٔ «%2» آغاز نشد، زیرا دستوری که درست پیش از آن اجرا شد ناچار متوقف شد؛ شاید این پایگاه داده چنان ساخته شده باشد که هرگز پایان نیابد</translation>
+    </message>
+    <message>
+        <source>writing to &quot;%1&quot; in the database &quot;%2&quot; was not begun, because a statement just before it had to be stopped; the database may be built never to end</source>
+        <translation>نوشتن در «%1» در پایگاه دادهٔ «%2» آغاز نشد، زیرا دستوری که درست پیش از آن اجرا شد ناچار متوقف شد؛ شاید این پایگاه داده چنان ساخته شده باشد که هرگز پایان نیابد</translation>
+    </message>
+    <message>
+        <source>reading &quot;%1&quot; in the database &quot;%2&quot; was stopped when it had read %3 MB; the table or view may be built never to end</source>
+        <translation>خواندن «%1» در پایگاه دادهٔ «%2» پس از خواندن %3 مگابایت متوقف شد؛ شاید این جدول یا نما چنان ساخته شده باشد که هرگز پایان نیابد</translation>
+    </message>
+    <message>
+        <source>writing to &quot;%1&quot; in the database &quot;%2&quot; did not finish within %3 seconds; a trigger of the table may be built never to end</source>
+        <translation>نوشتن در «%1» در پایگاه دادهٔ «%2» در %3 ثانیه به پایان نرسید؛ شاید یکی از تریگرهای این جدول چنان ساخته شده باشد که هرگز پایان نیابد</translation>
+    </message>
+    <message>
+        <source>reading &quot;%1&quot; in the database &quot;%2&quot; did not finish within %3 seconds; the table or view may be built never to end</source>
+        <translation>خواندن «%1» در پایگاه دادهٔ «%2» در %3 ثانیه به پایان نرسید؛ شاید این جدول یا نما چنان ساخته شده باشد که هرگز پایان نیابد</translation>
+    </message>
 </context>
 <context>
     <name>UserFolder</name>
