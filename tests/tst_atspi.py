@@ -143,7 +143,45 @@ class Session:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-class Reader:
+class WindowTree:
+    """What a screen reader walks: a program's top-level windows (self.app) and
+    the nodes of its main window (self.window)."""
+
+    def top_level(self, name):
+        self.app.clear_cache()
+        for i in range(self.app.get_child_count()):
+            child = self.app.get_child_at_index(i)
+            if child is not None and child.get_name() == name:
+                return child
+        return None
+
+    def showing(self, node):
+        return node.get_state_set().contains(self.Atspi.StateType.SHOWING)
+
+    def nodes(self, root=None):
+        """Every node below root (the main window when none), tables without their cells."""
+        root = root or self.window
+        found = []
+
+        def walk(node):
+            for i in range(node.get_child_count()):
+                child = node.get_child_at_index(i)
+                if child is None:
+                    continue
+                found.append(child)
+                if child.get_role_name() != "table":
+                    walk(child)
+        walk(root)
+        return found
+
+    def place(self, node):
+        """Extents in the main window, as the layout gives places."""
+        origin = self.window.get_extents(self.Atspi.CoordType.SCREEN)
+        box = node.get_extents(self.Atspi.CoordType.SCREEN)
+        return (box.x - origin.x, box.y - origin.y, box.width, box.height)
+
+
+class Reader(WindowTree):
     """Reads the program over the accessibility bus, as a screen reader does."""
 
     def __init__(self, session, Atspi, GLib):
@@ -168,39 +206,6 @@ class Reader:
     def pump(self):
         while self.context.iteration(False):
             pass
-
-    def top_level(self, name):
-        self.app.clear_cache()
-        for i in range(self.app.get_child_count()):
-            child = self.app.get_child_at_index(i)
-            if child is not None and child.get_name() == name:
-                return child
-        return None
-
-    def showing(self, node):
-        return node.get_state_set().contains(self.Atspi.StateType.SHOWING)
-
-    def nodes(self, root=None):
-        """Every node below root, tables without their cells."""
-        root = root or self.window
-        found = []
-
-        def walk(node):
-            for i in range(node.get_child_count()):
-                child = node.get_child_at_index(i)
-                if child is None:
-                    continue
-                found.append(child)
-                if child.get_role_name() != "table":
-                    walk(child)
-        walk(root)
-        return found
-
-    def place(self, node):
-        """Extents in the main window, as the layout gives places."""
-        origin = self.window.get_extents(self.Atspi.CoordType.SCREEN)
-        box = node.get_extents(self.Atspi.CoordType.SCREEN)
-        return (box.x - origin.x, box.y - origin.y, box.width, box.height)
 
     def at(self, place, role=None):
         """The showing node at a layout place."""

@@ -25,7 +25,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from kalam_bus import ANSWER, NEXT, SKIP, Desktop, Failure, check, missing_tools, wait_for  # noqa: E402
+from kalam_bus import ANSWER, NEXT, Failure, check, on_desktop, wait_for  # noqa: E402
 
 
 def answers(database):
@@ -131,6 +131,41 @@ def one_life(desktop, program, life, written, original):
     return seen, hot_journal, in_flight_written
 
 
+def kill_while_writing(desktop, program, kills, seconds):
+    """Kills the program again and again while it writes edits; every edit seen written survives."""
+    started = time.monotonic()
+    _, original = answers(desktop.database)
+    written = {}
+    lives = edits = inside_writes = landed = 0
+    while lives < kills and time.monotonic() - started < seconds:
+        lives += 1
+        seen, hot_journal, in_flight_written = one_life(desktop, program, lives, written, original)
+        edits += seen
+        inside_writes += hot_journal
+        landed += in_flight_written
+    # A kill as a journal is begun can leave it empty, which no reader
+    # takes for a hot journal; the program's next write removes it.
+    kalam = desktop.kalam(program, "kalam-last")
+    text = edit_text(lives + 1, 1)
+    kalam.set_text(ANSWER, text)
+    kalam.press(NEXT)
+    wait_for(lambda: written_id(desktop.database, text), "the last edit", 20)
+    kalam.press("بستن")
+    check(kalam.process.wait(10) == 0, "started once more, the program writes and closes")
+    beside = sorted(name for name in os.listdir(desktop.folder) if name.startswith("kalam.mdb"))
+    check(beside == ["kalam.mdb"], "no journal is left beside the file: %s" % beside)
+    # A life killed early sees no edit, more often on a loaded machine: half
+    # as many edits as kills still shows the kills met the writing.
+    check(lives >= 5 and edits >= max(5, lives // 2),
+          "enough kills and edits to count: %d kills, %d edits" % (lives, edits))
+    print("RESULT kills %d" % lives)
+    print("RESULT edits_seen_written %d" % edits)
+    print("RESULT kills_inside_a_write %d" % inside_writes)
+    print("RESULT edits_written_just_before_the_kill %d" % landed)
+    print("RESULT edits_lost 0")
+    print("RESULT seconds %.0f" % (time.monotonic() - started))
+
+
 def main():
     if len(sys.argv) not in (3, 4, 5):
         print(__doc__)
@@ -138,48 +173,8 @@ def main():
     program, sample = (os.path.abspath(argument) for argument in sys.argv[1:3])
     kills = int(sys.argv[3]) if len(sys.argv) > 3 else 50
     seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 90
-    missing = missing_tools()
-    if missing:
-        print("skipped: missing " + ", ".join(missing))
-        return SKIP
     random.seed(os.getpid())
-    started = time.monotonic()
-    try:
-        with Desktop(sample) as desktop:
-            _, original = answers(desktop.database)
-            written = {}
-            lives = edits = inside_writes = landed = 0
-            while lives < kills and time.monotonic() - started < seconds:
-                lives += 1
-                seen, hot_journal, in_flight_written = one_life(desktop, program, lives, written, original)
-                edits += seen
-                inside_writes += hot_journal
-                landed += in_flight_written
-            # A kill as a journal is begun can leave it empty, which no reader
-            # takes for a hot journal; the program's next write removes it.
-            kalam = desktop.kalam(program, "kalam-last")
-            text = edit_text(lives + 1, 1)
-            kalam.set_text(ANSWER, text)
-            kalam.press(NEXT)
-            wait_for(lambda: written_id(desktop.database, text), "the last edit", 20)
-            kalam.press("بستن")
-            check(kalam.process.wait(10) == 0, "started once more, the program writes and closes")
-            beside = sorted(name for name in os.listdir(desktop.folder) if name.startswith("kalam.mdb"))
-            check(beside == ["kalam.mdb"], "no journal is left beside the file: %s" % beside)
-            # A life killed early sees no edit, more often on a loaded machine: half
-            # as many edits as kills still shows the kills met the writing.
-            check(lives >= 5 and edits >= max(5, lives // 2),
-                  "enough kills and edits to count: %d kills, %d edits" % (lives, edits))
-            print("RESULT kills %d" % lives)
-            print("RESULT edits_seen_written %d" % edits)
-            print("RESULT kills_inside_a_write %d" % inside_writes)
-            print("RESULT edits_written_just_before_the_kill %d" % landed)
-            print("RESULT edits_lost 0")
-            print("RESULT seconds %.0f" % (time.monotonic() - started))
-        return 0
-    except Failure as failure:
-        print("FAIL  " + str(failure), flush=True)
-        return 1
+    return on_desktop(sample, lambda desktop: kill_while_writing(desktop, program, kills, seconds))
 
 
 if __name__ == "__main__":

@@ -13,15 +13,62 @@ needed tool is missing. Every process it starts is ended by its id.
 """
 
 import os
-import signal
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from kalam_bus import ANSWER, NEXT, SKIP, TITLE, Desktop, Failure, check, missing_tools, wait_for  # noqa: E402
+from kalam_bus import ANSWER, NEXT, TITLE, check, on_desktop, wait_for  # noqa: E402
 
 REFUSED = ("Qkolliyat: Cannot save the record: it was changed or deleted by someone else after it was read. "
            "Your text is kept; copy it, then reopen the list to see the record as it is now.")
 CLOSE = "بستن"
+
+
+def edit_one_record(desktop, program):
+    """Two programs edit the first record; the later write is refused and its text kept."""
+    def answer_in_file():
+        return desktop.sql("SELECT pasokh FROM kolliyat WHERE id = 1")[0][0]
+    title = desktop.sql("SELECT kholase FROM kolliyat WHERE id = 1")[0][0]
+    first = desktop.kalam(program, "first")
+    second = desktop.kalam(program, "second")
+    check(first.name(TITLE) == title and second.name(TITLE) == title, "both show the first record")
+
+    first_text = "پاسخ برنامهٔ نخست"
+    second_text = "پاسخ برنامهٔ دوم، که نباید گم شود"
+    first.set_text(ANSWER, first_text)
+    second.set_text(ANSWER, second_text)
+    first.press(NEXT)
+    wait_for(lambda: answer_in_file() == first_text, "the first program's write", 20)
+    check(True, "the first to move writes its text")
+
+    second.press(NEXT)
+    boxes = wait_for(second.box_shown, "the second program's error box", 20, desktop.pump)
+    check(boxes == [REFUSED], "the later write is refused with a clear error: %s" % boxes)
+    check(answer_in_file() == first_text, "the file keeps the first program's text")
+    check(second.text(ANSWER) == second_text and second.name(TITLE) == title,
+          "the second program's record stays with its text")
+    check(first.error_boxes() == [] and first.name(TITLE) != title, "the first program moved on, no box")
+    second.answer_box()
+
+    # Trying again changes nothing: refused again, the text still there.
+    second.press(NEXT)
+    boxes = wait_for(second.box_shown, "the second refusal", 20, desktop.pump)
+    check(boxes == [REFUSED], "a second try is refused alike")
+    second.answer_box()
+    check(answer_in_file() == first_text and second.text(ANSWER) == second_text,
+          "neither text is lost or overwritten")
+
+    # Closing: the first ends at once; the second refuses once, then ends.
+    first.press(CLOSE)
+    check(first.process.wait(20) == 0, "the first program closes")
+    second.press(CLOSE, opens_box=True)
+    boxes = wait_for(second.box_shown, "the refusal at closing", 20, desktop.pump)
+    check(boxes == [REFUSED], "closing the second program shows the refusal once")
+    second.answer_box()
+    check(second.alive() and second.text(ANSWER) == second_text, "it stays open with the text to copy")
+    second.press(CLOSE)
+    check(second.process.wait(20) == 0, "closed again, it ends")
+    check(answer_in_file() == first_text, "the file holds the first program's text")
+    check(desktop.sql("PRAGMA integrity_check") == [("ok",)], "the file is sound")
 
 
 def main():
@@ -29,67 +76,7 @@ def main():
         print(__doc__)
         return 2
     program, sample = (os.path.abspath(argument) for argument in sys.argv[1:])
-    missing = missing_tools()
-    if missing:
-        print("skipped: missing " + ", ".join(missing))
-        return SKIP
-
-    def overtime(signum, frame):
-        raise Failure("the whole run took longer than 150 seconds")
-    signal.signal(signal.SIGALRM, overtime)
-    signal.alarm(150)
-    try:
-        with Desktop(sample) as desktop:
-            def answer_in_file():
-                return desktop.sql("SELECT pasokh FROM kolliyat WHERE id = 1")[0][0]
-            title = desktop.sql("SELECT kholase FROM kolliyat WHERE id = 1")[0][0]
-            first = desktop.kalam(program, "first")
-            second = desktop.kalam(program, "second")
-            check(first.name(TITLE) == title and second.name(TITLE) == title, "both show the first record")
-
-            first_text = "پاسخ برنامهٔ نخست"
-            second_text = "پاسخ برنامهٔ دوم، که نباید گم شود"
-            first.set_text(ANSWER, first_text)
-            second.set_text(ANSWER, second_text)
-            first.press(NEXT)
-            wait_for(lambda: answer_in_file() == first_text, "the first program's write", 20)
-            check(True, "the first to move writes its text")
-
-            second.press(NEXT)
-            boxes = wait_for(second.box_shown, "the second program's error box", 20, desktop.pump)
-            check(boxes == [REFUSED], "the later write is refused with a clear error: %s" % boxes)
-            check(answer_in_file() == first_text, "the file keeps the first program's text")
-            check(second.text(ANSWER) == second_text and second.name(TITLE) == title,
-                  "the second program's record stays with its text")
-            check(first.error_boxes() == [] and first.name(TITLE) != title, "the first program moved on, no box")
-            second.answer_box()
-
-            # Trying again changes nothing: refused again, the text still there.
-            second.press(NEXT)
-            boxes = wait_for(second.box_shown, "the second refusal", 20, desktop.pump)
-            check(boxes == [REFUSED], "a second try is refused alike")
-            second.answer_box()
-            check(answer_in_file() == first_text and second.text(ANSWER) == second_text,
-                  "neither text is lost or overwritten")
-
-            # Closing: the first ends at once; the second refuses once, then ends.
-            first.press(CLOSE)
-            check(first.process.wait(20) == 0, "the first program closes")
-            second.press(CLOSE, opens_box=True)
-            boxes = wait_for(second.box_shown, "the refusal at closing", 20, desktop.pump)
-            check(boxes == [REFUSED], "closing the second program shows the refusal once")
-            second.answer_box()
-            check(second.alive() and second.text(ANSWER) == second_text, "it stays open with the text to copy")
-            second.press(CLOSE)
-            check(second.process.wait(20) == 0, "closed again, it ends")
-            check(answer_in_file() == first_text, "the file holds the first program's text")
-            check(desktop.sql("PRAGMA integrity_check") == [("ok",)], "the file is sound")
-        return 0
-    except Failure as failure:
-        print("FAIL  " + str(failure), flush=True)
-        return 1
-    finally:
-        signal.alarm(0)
+    return on_desktop(sample, lambda desktop: edit_one_record(desktop, program), seconds=150)
 
 
 if __name__ == "__main__":

@@ -8,14 +8,15 @@ reader finds them: by role, name and place in the window.
 
 import os
 import shutil
+import signal
 import sqlite3
 import sys
 import warnings
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from tst_atspi import SKIP, TOOLS, WINDOW_TITLE, Failure, Session, wait_for  # noqa: E402
+from tst_atspi import SKIP, TOOLS, WINDOW_TITLE, Failure, Session, WindowTree, wait_for  # noqa: E402
 
-__all__ = ["SKIP", "Failure", "Desktop", "Kalam", "wait_for", "check", "missing_tools"]
+__all__ = ["SKIP", "Failure", "Desktop", "Kalam", "wait_for", "check", "missing_tools", "on_desktop"]
 
 # Places in the main window, as the layout gives them (kalam's, slot kolliyat).
 ANSWER = (32, 272, 521, 201)      # Memopakolliyat
@@ -41,6 +42,31 @@ def missing_tools():
     except (ImportError, ValueError):
         missing.append("python3-gi with gir1.2-atspi-2.0")
     return missing
+
+
+def on_desktop(sample, body, seconds=None):
+    """Runs body(desktop) on a private desktop holding a copy of `sample`, as a
+    test program's whole run: SKIP without the tools, 1 after a failure (or
+    when it takes longer than `seconds`), else 0."""
+    missing = missing_tools()
+    if missing:
+        print("skipped: missing " + ", ".join(missing))
+        return SKIP
+
+    def overtime(signum, frame):
+        raise Failure("the whole run took longer than %d seconds" % seconds)
+    if seconds:
+        signal.signal(signal.SIGALRM, overtime)
+        signal.alarm(seconds)
+    try:
+        with Desktop(sample) as desktop:
+            body(desktop)
+        return 0
+    except Failure as failure:
+        print("FAIL  " + str(failure), flush=True)
+        return 1
+    finally:
+        signal.alarm(0)
 
 
 class Desktop:
@@ -89,7 +115,7 @@ class Desktop:
             return connection.execute(statement, parameters).fetchall()
 
 
-class Kalam:
+class Kalam(WindowTree):
     """One running kalam program, found on the accessibility bus by its process id."""
 
     def __init__(self, desktop, program, name):
@@ -117,36 +143,6 @@ class Kalam:
 
     def alive(self):
         return self.process.poll() is None
-
-    def top_level(self, name):
-        self.app.clear_cache()
-        for i in range(self.app.get_child_count()):
-            child = self.app.get_child_at_index(i)
-            if child is not None and child.get_name() == name:
-                return child
-        return None
-
-    def nodes(self, root):
-        found = []
-
-        def walk(node):
-            for i in range(node.get_child_count()):
-                child = node.get_child_at_index(i)
-                if child is None:
-                    continue
-                found.append(child)
-                if child.get_role_name() != "table":
-                    walk(child)
-        walk(root)
-        return found
-
-    def showing(self, node):
-        return node.get_state_set().contains(self.Atspi.StateType.SHOWING)
-
-    def place(self, node):
-        origin = self.window.get_extents(self.Atspi.CoordType.SCREEN)
-        box = node.get_extents(self.Atspi.CoordType.SCREEN)
-        return (box.x - origin.x, box.y - origin.y, box.width, box.height)
 
     def control(self, key):
         """A showing control by its place (a tuple) or, for buttons, its name."""
