@@ -1,3 +1,4 @@
+#include "Checks.h"
 #include "JetDump.h"
 #include "JetWriter.h"
 #include "TestDatabase.h"
@@ -23,23 +24,6 @@ QByteArray fixtureBytes(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(file.fileName()));
     return file.readAll();
-}
-
-QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const DataError &e) {
-        return e.message();
-    }
-    return {};
 }
 
 // A query of its own on the working folder's kalam.mdb.

@@ -1,3 +1,4 @@
+#include "Checks.h"
 #include "JetDump.h"
 #include "WindowFixture.h"
 
@@ -17,13 +18,6 @@ FileContent fixture(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(file.fileName()));
     return {file.readAll()};
-}
-
-QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
 QStringList gridTitles(WindowFixture &f, const QString &grid)

@@ -1,5 +1,6 @@
 // The benchmark's large databases: they must open in the program like an
 // edition's file and hold text shaped like a grown collection, the same every time.
+#include "Checks.h"
 #include "bigdatabase/BigDatabase.h"
 
 #include "content/ContentData.h"
@@ -30,14 +31,6 @@ qint64 number(const QString &path, const QString &sql)
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return result;
-}
-
-QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Checks.h"
 #include "ContentFixture.h"
 #include "DialogRecorder.h"
 #include "TestDatabase.h"
@@ -32,23 +33,6 @@ QStringList openAll(ContentData &content)
     QStringList reports;
     content.openAll([&](const QString &message) { reports << message; });
     return reports;
-}
-
-QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const DataError &e) {
-        return e.message();
-    }
-    return {};
 }
 
 // A query of its own on the fixture, as the window's slots have.
