@@ -164,9 +164,41 @@ void DBMemo::tidyDocument()
     m_changedFrom = m_changedTo = -1;
 }
 
-// Shift+Return makes a new line as Return does: the stored text has one kind of line break.
+// What the user types or pastes goes in as plain text, never in the format
+// that marks a display break (the caret takes the format of the text before it).
+void DBMemo::typePlainText()
+{
+    if (!textCursor().hasSelection() && MemoDocument::marksBreak(textCursor().charFormat()))
+        setCurrentCharFormat(QTextCharFormat());
+}
+
+// Backspace and Delete beside a break made between two letters remove the
+// letter beyond it, as if the break were not there.
+void DBMemo::stepOverJoin(QKeyEvent *event)
+{
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection())
+        return;
+    const QTextBlock block = cursor.block();
+    if (event->matches(QKeySequence::Backspace) || event->key() == Qt::Key_Backspace) {
+        if (cursor.atBlockStart() && MemoDocument::joinsLetters(block))
+            cursor.movePosition(QTextCursor::PreviousCharacter);
+    } else if (event->matches(QKeySequence::Delete)) {
+        if (cursor.atBlockEnd() && block.next().isValid() && MemoDocument::joinsLetters(block.next()))
+            cursor.movePosition(QTextCursor::NextCharacter);
+    } else {
+        return;
+    }
+    setTextCursor(cursor);
+}
+
 void DBMemo::keyPressEvent(QKeyEvent *event)
 {
+    if (!isReadOnly()) {
+        stepOverJoin(event);
+        typePlainText();
+    }
+    // Shift+Return makes a new line as Return does: the stored text has one kind of line break.
     if (event->matches(QKeySequence::InsertLineSeparator)) {
         QKeyEvent newLine(event->type(), Qt::Key_Return, event->modifiers() & ~Qt::ShiftModifier, event->text(),
                           event->isAutoRepeat(), ushort(event->count()));
@@ -175,6 +207,18 @@ void DBMemo::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void DBMemo::insertFromMimeData(const QMimeData *source)
+{
+    typePlainText();
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
+void DBMemo::inputMethodEvent(QInputMethodEvent *event)
+{
+    typePlainText();
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 // What is copied or dragged is the stored text of the selection, line breaks as LF.

@@ -30,6 +30,8 @@ protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
@@ -39,6 +41,8 @@ private:
     void fillDocument();
     void documentChanged(int position, int removed, int added);
     void tidyDocument();
+    void typePlainText();
+    void stepOverJoin(QKeyEvent *event);
     void readRightToLeft();
 
     DataSource *m_source = nullptr;

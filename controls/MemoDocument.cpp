@@ -48,6 +48,18 @@ struct Change {
 
 } // namespace
 
+bool marksBreak(const QTextCharFormat &format)
+{
+    return format.hasProperty(storedBreakProperty);
+}
+
+bool joinsLetters(const QTextBlock &block)
+{
+    const QTextCharFormat format = block.charFormat();
+    return block.previous().isValid() && format.hasProperty(storedBreakProperty)
+        && format.stringProperty(storedBreakProperty).isEmpty();
+}
+
 void fill(QTextDocument *document, const QString &stored, const QList<Block> &blocks, const QString &newLine)
 {
     const bool undo = document->isUndoRedoEnabled();
@@ -56,7 +68,9 @@ void fill(QTextDocument *document, const QString &stored, const QList<Block> &bl
     cursor.beginEditBlock();
     document->clear();
     for (const Block &block : blocks) {
-        cursor.insertText(stored.mid(block.from, block.to - block.from));
+        // In a format of its own: text inserted after a block break would
+        // otherwise take the break's format, and so would new lines typed in it.
+        cursor.insertText(stored.mid(block.from, block.to - block.from), QTextCharFormat());
         if (!block.breakForm.isNull())
             cursor.insertBlock(QTextBlockFormat(), breakFormat(block.breakForm, newLine));
     }

@@ -2,12 +2,22 @@
 
 #include "controls/DataAwareText.h"
 
+class QTextBlock;
+class QTextCharFormat;
 class QTextDocument;
 
 // A memo's document as StoredText describes it. A block break that stands
 // for other than the text's own line break carries what it stands for in its
 // character format, so that undo and redo bring it back as it was.
 namespace MemoDocument {
+
+// Whether text in `format` would be taken for a block break made for display:
+// what the user types must not be.
+bool marksBreak(const QTextCharFormat &format);
+
+// Whether the break before `block` was made for display between two letters
+// and stands for nothing.
+bool joinsLetters(const QTextBlock &block);
 
 // Replaces the document's content by `stored` shown in `blocks`; nothing to undo.
 void fill(QTextDocument *document, const QString &stored, const QList<StoredText::Block> &blocks,
