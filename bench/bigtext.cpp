@@ -52,9 +52,16 @@ std::string bigAnswer(std::size_t bytes, bool oneParagraph)
             text += oneParagraph ? " " : "\r\n";
         text += paragraph;
     }
-    if (oneParagraph)
-        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
-            text.replace(at, 2, " ");
+    if (oneParagraph) {  // the answers' own line breaks become spaces
+        std::string joined;
+        joined.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+            joined += crlf ? ' ' : text[i];
+            i += crlf ? 1 : 0;
+        }
+        text.swap(joined);
+    }
     text.resize(bytes - 200);
     while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
         text.pop_back();  // no half letter

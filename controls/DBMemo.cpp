@@ -159,6 +159,12 @@ void DBMemo::tidyDocument()
 {
     if (m_loading || m_tidying || m_changedFrom < 0)
         return;
+    // Undo and redo bring back a document that was tidy; a tidying joined to
+    // the step before would also throw away what is left to redo.
+    if (document()->availableRedoSteps() > 0) {
+        m_changedFrom = m_changedTo = -1;
+        return;
+    }
     const QScopedValueRollback tidying(m_tidying, true);
     MemoDocument::tidy(document(), m_changedFrom, m_changedTo);
     m_changedFrom = m_changedTo = -1;
