@@ -10,8 +10,9 @@ class DataSource;
 // current record. It shows the field's text exactly (CR LF breaks included)
 // and stores what the user types back into the record, keeping the stored
 // form of line breaks. A very long paragraph is shown in several blocks (see
-// StoredText); the stored text, positions, copies and what screen readers
-// read know nothing of those breaks.
+// StoredText); the stored text, positions and copies know nothing of those
+// breaks. Screen readers are served by Qt's own interface for plain text
+// edits, which reads each block's end as a line end.
 class DBMemo : public QPlainTextEdit
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "controls/FindDialog.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -174,6 +175,19 @@ private slots:
         QCOMPARE(f.boxes.texts(), QStringList());
         QCOMPARE(memo->textCursor().selectedText(), marker);
         QVERIFY(memo->viewport()->rect().contains(memo->cursorRect()));
+
+        // A screen reader reaches the text and the line at the caret.
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(memo);
+        QVERIFY(reader && reader->textInterface());
+        QAccessibleTextInterface *text = reader->textInterface();
+        QCOMPARE(text->characterCount(), memo->document()->characterCount() - 1);
+        QCOMPARE(text->text(0, 4), QString("الف "));
+        QString line;
+        act("the line at the caret read out", [&] {
+            int start = 0, end = 0;
+            line = text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end);
+        });
+        QVERIFY2(line.contains(marker), qPrintable(line));
 
         act("moving on writes the record", [&] { f.click("SpeedButton2"); });
         QCOMPARE(f.boxes.texts(), QStringList());
