@@ -166,6 +166,11 @@ private slots:
         const int shown = memo->cursorForPosition(memo->viewport()->rect().center()).position();
         QVERIFY2(shown > 2'400'000 && shown < 3'400'000, qPrintable(QString::number(shown)));
 
+        act("a larger answer font", [&] {
+            QFont font = memo->font();
+            font.setPixelSize(QFontInfo(font).pixelSize() + 8);
+            memo->setFont(font);
+        });
         act("find", [&] {
             f.click("SpeedButton6");
             auto *dialog = f.find<FindDialog>("FindDialog1");
