@@ -273,6 +273,36 @@ private slots:
         QCOMPARE(f.db.scalar("SELECT pasokh FROM kolliyat WHERE id = 1").toUtf8(), expected.toUtf8());
     }
 
+    // Typing over a selection that spans display blocks and line breaks
+    // replaces exactly the stored characters selected.
+    void typingOverASelection_data()
+    {
+        QTest::addColumn<int>("start");   // -1: all, through Ctrl+A
+        QTest::addColumn<int>("length");
+        QTest::newRow("across display breaks") << 1500 << 5000;
+        QTest::newRow("from a paragraph into the next") << 8000 << 3000;
+        QTest::newRow("all") << -1 << 0;
+    }
+    void typingOverASelection()
+    {
+        QFETCH(int, start);
+        QFETCH(int, length);
+        const QString answer = paragraph(9000) + crlf + QString(9000, QChar(0x0628));
+        WindowFixture f(withFirstAnswer(answer));
+        auto *memo = f.find<DBMemo>("Memopakolliyat");
+        f.clickInto("Memopakolliyat");
+        if (start < 0)
+            QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+        else
+            memo->selectStored(start, length);
+        typeText(memo, "ث");
+        const QString expected = start < 0 ? QString("ث") : answer.left(start) + "ث" + answer.mid(start + length);
+        COMPARE_TEXT(memo->storedText(), expected);
+        undoAll(memo);
+        COMPARE_TEXT(memo->storedText(), answer);
+        QVERIFY(longestBlock(memo->document()) <= 4000);
+    }
+
     // What is copied of a selection across display blocks is the stored text.
     void copyAcrossDisplayBlocks()
     {
