@@ -28,11 +28,12 @@ void Dataset::setFieldText(const QString &field, const QString &text)
         fail(DataError::tr("Field '%1' not found").arg(field));
     edit();
     Cell &value = m_values[index];
-    if (value.type == Cell::Text && value.bytes == text.toUtf8())
+    Cell typed = Cell::fromText(text);  // converted once: an answer may hold megabytes
+    if (value.type == Cell::Text && value.bytes == typed.bytes)
         return;
     if (value.type == Cell::Null && text.isEmpty())
         return;
-    value = Cell::fromText(text);
+    value = std::move(typed);
     if (std::find(m_changed.begin(), m_changed.end(), index) == m_changed.end())
         m_changed.push_back(index);
     emit rowChanged(m_current);

@@ -1,12 +1,14 @@
 #include "controls/DBMemo.h"
 
 #include "content/DataSource.h"
-#include "controls/DataAwareText.h"
 #include "controls/Dialogs.h"
+#include "controls/MemoDocument.h"
 
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QScopedValueRollback>
-#include <QSignalBlocker>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -17,7 +19,8 @@ DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent)
     // Tab leaves the memo, as the window's tab order expects; Return makes a new line.
     setTabChangesFocus(true);
     readRightToLeft();
-    connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::userEdited);
+    connect(document(), &QTextDocument::contentsChange, this, &DBMemo::documentChanged);
+    connect(document(), &QTextDocument::contentsChanged, this, &DBMemo::tidyDocument);
     for (QObject *child : children())
         if (child->inherits("QWidgetTextControl"))
             m_textControl = child;
@@ -53,11 +56,6 @@ void DBMemo::bind(DataSource *source, const QString &field)
     reload();
 }
 
-QString DBMemo::storedText() const
-{
-    return m_stored;
-}
-
 void DBMemo::reload()
 {
     // While our own typing is being stored, the dataset may announce a new
@@ -77,7 +75,7 @@ void DBMemo::reloadIfChanged(int row)
     if (m_writing || row != m_source->dataset()->currentRow())
         return;
     const QString text = m_source->text(m_field);
-    if (text != m_stored)
+    if (text != m_text.stored())
         showStored(text);
 }
 
@@ -85,7 +83,8 @@ void DBMemo::reloadIfChanged(int row)
 // topics' memos are not laid out at every start.
 void DBMemo::showStored(const QString &stored)
 {
-    m_stored = stored;
+    m_blocks = StoredText::displayBlocks(stored);
+    m_text.reset(stored, m_blocks);
     m_documentFilled = !isHidden();
     if (m_documentFilled)
         fillDocument();
@@ -112,29 +111,43 @@ void DBMemo::fillDocument()
     }
     // Straight into the document: the widget's setPlainText would lay out the
     // last paragraph and then throw that away by formatting the whole text.
-    document()->setPlainText(m_stored);
+    MemoDocument::fill(document(), m_text.stored(), m_blocks, m_text.newLine());
+    m_blocks.clear();
     document()->setModified(false);
     // A paragraph's glyphs are kept once it is laid out; otherwise painting
     // and placing the caret would shape it all over again.
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         block.layout()->setCacheEnabled(true);
-    m_documentText = document()->toRawText();
+    m_changedFrom = m_changedTo = -1;
     setTextCursor(QTextCursor(document()));
     verticalScrollBar()->setValue(0);
 }
 
-void DBMemo::userEdited()
+// Carries every change of the document into the stored text, in proportion
+// to the change: only the changed span is read and replaced.
+void DBMemo::documentChanged(int position, int removed, int added)
 {
-    if (m_loading || !m_source)
+    if (m_loading || !m_documentFilled)
         return;
-    const QString now = document()->toRawText();
-    if (now == m_documentText)
+    // The document counts its final block end in a change that reaches it;
+    // the stored text has nothing for it.
+    const int length = document()->characterCount() - 1;
+    removed = std::min(removed, m_text.documentLength() - position);
+    added = std::min(added, length - position);
+    if (m_text.documentLength() - removed + added != length) {
+        position = 0;  // never expected: read the whole document again
+        removed = m_text.documentLength();
+        added = length;
+    }
+    const bool changed =
+        m_text.replace(position, removed, MemoDocument::read(document(), position, position + added, m_text.newLine()));
+    m_changedFrom = m_changedFrom < 0 ? position : std::min(m_changedFrom, position);
+    m_changedTo = std::max(m_changedTo, position + added);
+    if (!changed || !m_source)
         return;
-    m_stored = StoredText::applyEdit(m_stored, m_documentText, now);
-    m_documentText = now;
     const bool stored = Dialogs::guarded(this, [this] {
         const QScopedValueRollback writing(m_writing, true);
-        m_source->setText(m_field, m_stored);
+        m_source->setText(m_field, m_text.stored());
     });
     // The record refused the text: show what it holds. Not from inside the
     // document's own change notification, which is still running.
@@ -142,11 +155,99 @@ void DBMemo::userEdited()
         QMetaObject::invokeMethod(this, &DBMemo::reload, Qt::QueuedConnection);
 }
 
+void DBMemo::tidyDocument()
+{
+    if (m_loading || m_tidying || m_changedFrom < 0)
+        return;
+    // Undo and redo bring back a document that was tidy; a tidying joined to
+    // the step before would also throw away what is left to redo.
+    if (document()->availableRedoSteps() > 0) {
+        m_changedFrom = m_changedTo = -1;
+        return;
+    }
+    const QScopedValueRollback tidying(m_tidying, true);
+    MemoDocument::tidy(document(), m_changedFrom, m_changedTo);
+    m_changedFrom = m_changedTo = -1;
+}
+
+// What the user types or pastes goes in as plain text, never in the format
+// that marks a display break (the caret takes the format of the text before it).
+void DBMemo::typePlainText()
+{
+    if (!textCursor().hasSelection() && MemoDocument::marksBreak(textCursor().charFormat()))
+        setCurrentCharFormat(QTextCharFormat());
+}
+
+// Backspace and Delete beside a break made between two letters remove the
+// letter beyond it, as if the break were not there.
+void DBMemo::stepOverJoin(QKeyEvent *event)
+{
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection())
+        return;
+    const QTextBlock block = cursor.block();
+    if (event->matches(QKeySequence::Backspace) || event->key() == Qt::Key_Backspace) {
+        if (cursor.atBlockStart() && MemoDocument::joinsLetters(block))
+            cursor.movePosition(QTextCursor::PreviousCharacter);
+    } else if (event->matches(QKeySequence::Delete)) {
+        if (cursor.atBlockEnd() && block.next().isValid() && MemoDocument::joinsLetters(block.next()))
+            cursor.movePosition(QTextCursor::NextCharacter);
+    } else {
+        return;
+    }
+    setTextCursor(cursor);
+}
+
+void DBMemo::keyPressEvent(QKeyEvent *event)
+{
+    if (!isReadOnly()) {
+        stepOverJoin(event);
+        typePlainText();
+    }
+    // Shift+Return makes a new line as Return does: the stored text has one kind of line break.
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent newLine(event->type(), Qt::Key_Return, event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                          event->isAutoRepeat(), ushort(event->count()));
+        QPlainTextEdit::keyPressEvent(&newLine);
+        event->setAccepted(newLine.isAccepted());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void DBMemo::insertFromMimeData(const QMimeData *source)
+{
+    typePlainText();
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
+void DBMemo::inputMethodEvent(QInputMethodEvent *event)
+{
+    typePlainText();
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+// What is copied or dragged is the stored text of the selection, line breaks as LF.
+QMimeData *DBMemo::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    const int from = m_text.storedIndex(cursor.selectionStart());
+    const int to = m_text.storedIndex(cursor.selectionEnd());
+    auto *data = new QMimeData;
+    data->setText(StoredText::plainText(QStringView(m_text.stored()).mid(from, to - from)));
+    return data;
+}
+
 void DBMemo::selectStored(int start, int length)
 {
+    // A hidden memo's selection is kept for when it is shown.
+    if (!m_documentFilled) {
+        m_documentFilled = true;
+        fillDocument();
+    }
     QTextCursor cursor(document());
-    cursor.setPosition(StoredText::documentPosition(m_stored, start));
-    cursor.setPosition(StoredText::documentPosition(m_stored, start + length), QTextCursor::KeepAnchor);
+    cursor.setPosition(m_text.documentPosition(start));
+    cursor.setPosition(m_text.documentPosition(start + length), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
     ensureCursorVisible();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/DataAwareText.h"
+
 #include <QPlainTextEdit>
 
 class DataSource;
@@ -7,7 +9,10 @@ class DataSource;
 // An editable, word-wrapping, right-to-left memo bound to a field of the
 // current record. It shows the field's text exactly (CR LF breaks included)
 // and stores what the user types back into the record, keeping the stored
-// form of line breaks.
+// form of line breaks. A very long paragraph is shown in several blocks (see
+// StoredText); the stored text, positions and copies know nothing of those
+// breaks. Screen readers are served by Qt's own interface for plain text
+// edits, which reads each block's end as a line end.
 class DBMemo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -18,28 +23,38 @@ public:
     DataSource *dataSource() const { return m_source; }
 
     // The field's text as stored, line breaks in their stored form.
-    QString storedText() const;
+    QString storedText() const { return m_text.stored(); }
     // Selection in positions of storedText() (0-based; a CR LF counts as two).
     void selectStored(int start, int length);
 
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     void reload();
     void reloadIfChanged(int row);
     void showStored(const QString &stored);
     void fillDocument();
-    void userEdited();
+    void documentChanged(int position, int removed, int added);
+    void tidyDocument();
+    void typePlainText();
+    void stepOverJoin(QKeyEvent *event);
     void readRightToLeft();
 
     DataSource *m_source = nullptr;
     QString m_field;
     bool m_loading = false;
     bool m_writing = false;
-    QString m_stored;        // the field's text as the record holds it
-    QString m_documentText;  // the document's raw text that m_stored stands for
-    bool m_documentFilled = true;
-    QObject *m_textControl = nullptr;  // Qt's own part that edits the document  // false: a hidden memo's text waits until it is shown
+    bool m_tidying = false;
+    StoredText::Map m_text;        // the field's text as the record holds it, and where the document stands in it
+    QList<StoredText::Block> m_blocks;  // how the text goes into the document, until it does
+    bool m_documentFilled = true;  // false: a hidden memo's text waits until it is shown
+    int m_changedFrom = -1;        // the document changed around here since it was last tidied
+    int m_changedTo = -1;
+    QObject *m_textControl = nullptr;  // Qt's own part that edits the document
 };

@@ -2,8 +2,42 @@
 
 #include <QTest>
 
-// A memo's document has one break where the stored text may have CR LF: how
-// positions and typed changes are carried back into the stored form.
+using StoredText::Block;
+
+Q_DECLARE_METATYPE(QList<Block>)
+
+namespace {
+
+const QChar p = QChar::ParagraphSeparator;
+
+// Blocks written as text: the stored characters of each block, then what the
+// break after it stands for in brackets ("[CRLF]", "[LF]", "[ ]" for a space,
+// "[]" for nothing).
+QString describe(const QString &stored, const QList<Block> &blocks)
+{
+    QString text;
+    for (const Block &block : blocks) {
+        text += stored.mid(block.from, block.to - block.from);
+        if (block.breakForm.isNull())
+            continue;
+        QString form = block.breakForm;
+        form.replace("\r", "CR").replace("\n", "LF");
+        text += "[" + form + "]";
+    }
+    return text;
+}
+
+StoredText::Map mapOf(const QString &stored, int piece = 4, int longest = 8)
+{
+    StoredText::Map map;
+    map.reset(stored, StoredText::displayBlocks(stored, piece, longest));
+    return map;
+}
+
+} // namespace
+
+// How a memo's document stands for its stored text: the line break it types,
+// the blocks a text is shown in, positions, and changes carried back.
 class StoredTextTest : public QObject
 {
     Q_OBJECT
@@ -26,6 +60,43 @@ private slots:
         QCOMPARE(StoredText::lineBreak(stored), lineBreak);
     }
 
+    // Small limits stand for the real ones: blocks of about 4, none longer than 8.
+    void displayBlocks_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("blocks");
+        QTest::newRow("short lines, every kind of break")
+            << QString("ab\r\ncd\nef\rg%1h").arg(p) << QString("ab[CRLF]cd[LF]ef[CR]g[%1]h").arg(p);
+        QTest::newRow("empty text") << "" << "";
+        QTest::newRow("ends with a break") << "ab\r\n" << "ab[CRLF]";
+        QTest::newRow("just long enough") << "abcd efg" << "abcd efg";
+        QTest::newRow("at the last space before the piece") << "abc defghij" << "abc[ ]defghij";
+        QTest::newRow("space too early: the first after") << "a bcdef gh" << "a bcdef[ ]gh";
+        QTest::newRow("no space: between letters") << "abcdefghij" << "abcd[]efghij";
+        QTest::newRow("long paragraph among short ones")
+            << "x\r\nabcd efgh ij\r\ny" << "x[CRLF]abcd[ ]efgh ij[CRLF]y";
+        QTest::newRow("several pieces") << "abcd efgh ijkl mnop" << "abcd[ ]efgh[ ]ijkl[ ]mnop";
+        QTest::newRow("letter of two code units stays whole")
+            << QString("abc") + QString::fromUcs4(U"\U0001D400") + "defgh"
+            << QString("abc[]") + QString::fromUcs4(U"\U0001D400") + "defgh";
+        QTest::newRow("mark stays with its letter") << QString("abc") + "ب" + QChar(0x064E) + "defgh"
+                                                    << QString("abc[]ب") + QChar(0x064E) + "defgh";
+    }
+    void displayBlocks()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, blocks);
+        QCOMPARE(describe(stored, StoredText::displayBlocks(stored, 4, 8)), blocks);
+    }
+
+    void realLimitsLeaveParagraphsOfAnAnswerWhole()
+    {
+        const QString paragraph = QString("کلمه ").repeated(StoredText::longestBlock / 5);
+        QCOMPARE(StoredText::displayBlocks(paragraph + "\r\n" + paragraph).size(), 2);
+        for (const Block &block : StoredText::displayBlocks(paragraph.repeated(100)))
+            QVERIFY(block.to - block.from <= StoredText::longestBlock);
+    }
+
     void positions_data()
     {
         QTest::addColumn<QString>("stored");
@@ -36,57 +107,75 @@ private slots:
         QTest::newRow("after two CR LFs") << "a\r\n\r\nb" << 3 << 5;
         QTest::newRow("lone LF counts one") << "a\nb" << 2 << 2;
         QTest::newRow("end") << "a\r\nb" << 3 << 4;
+        QTest::newRow("a display break at a space counts one") << "ab cd ef gh\r\nx" << 8 << 8;
+        QTest::newRow("after a display break and a CR LF") << "ab cd ef gh\r\nx" << 12 << 13;
+        QTest::newRow("before a display break between letters") << "abcdefghij" << 4 << 4;
+        QTest::newRow("after a display break between letters") << "abcdefghij" << 6 << 5;
+        QTest::newRow("end after a display break between letters") << "abcdefghij" << 11 << 10;
     }
     void positions()
     {
         QFETCH(QString, stored);
         QFETCH(int, position);
         QFETCH(int, index);
-        QCOMPARE(StoredText::storedIndex(stored, position), index);
-        QCOMPARE(StoredText::documentPosition(stored, index), position);
+        const StoredText::Map map = mapOf(stored);
+        QCOMPARE(map.storedIndex(position), index);
+        QCOMPARE(map.documentPosition(index), position);
     }
 
     void insideCrLfCountsAsAfterIt()
     {
-        QCOMPARE(StoredText::documentPosition("a\r\nb", 2), 2);
+        QCOMPARE(mapOf("a\r\nb").documentPosition(2), 2);
     }
 
-    void applyEdit_data()
+    // A change of the document replaces what its old characters stood for;
+    // what lies beyond it keeps its positions, shifted.
+    void replace_data()
     {
-        const QChar p = QChar::ParagraphSeparator;
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QString>("added");  // every break in it a CR LF
         QTest::addColumn<QString>("result");
-        QTest::newRow("letter after CR LF text") << "a\r\nb" << QString("a%1b").arg(p) << QString("a%1bc").arg(p)
-                                                 << "a\r\nbc";
-        QTest::newRow("new line in CR LF text") << "a\r\nb" << QString("a%1b").arg(p) << QString("a%1b%1").arg(p)
-                                                << "a\r\nb\r\n";
-        QTest::newRow("new line in LF text") << "a\nb" << QString("a%1b").arg(p) << QString("a%1%1b").arg(p)
-                                             << "a\n\nb";
-        QTest::newRow("new line in text without breaks") << "ab" << "ab" << QString("a%1b").arg(p) << "a\r\nb";
-        QTest::newRow("new line into empty text") << "" << "" << QString("%1").arg(p) << "\r\n";
-        QTest::newRow("joining lines removes CR and LF") << "a\r\nb" << QString("a%1b").arg(p) << "ab" << "ab";
-        QTest::newRow("other breaks stay as stored") << "a\r\nb\nc" << QString("a%1b%1c").arg(p)
-                                                     << QString("a%1bX%1c").arg(p) << "a\r\nbX\nc";
-        QTest::newRow("Shift+Return's line separator")
-            << "a\r\nb" << QString("a%1b").arg(p) << QString("a%1b%2c").arg(p).arg(QChar(QChar::LineSeparator))
-            << "a\r\nb\r\nc";
-        QTest::newRow("repeated letters around the change") << "aa\r\naa" << QString("aa%1aa").arg(p)
-                                                            << QString("aa%1%1aa").arg(p) << "aa\r\n\r\naa";
-        QTest::newRow("lone CR text keeps CR") << "a\rb" << QString("a%1b").arg(p) << QString("a%1b%1").arg(p)
-                                               << "a\rb\r";
-        QTest::newRow("everything replaced") << "x\r\ny" << QString("x%1y").arg(p) << "پاسخ" << "پاسخ";
-        QTest::newRow("nothing changed") << "a\nb\r\nc" << QString("a%1b%1c").arg(p) << QString("a%1b%1c").arg(p)
-                                         << "a\nb\r\nc";
+        QTest::addColumn<int>("lastPosition");  // of the text's end
+        QTest::newRow("letter after CR LF text") << "a\r\nb" << 3 << 0 << "c" << "a\r\nbc" << 4;
+        QTest::newRow("new line") << "a\r\nb" << 3 << 0 << "\r\n" << "a\r\nb\r\n" << 4;
+        QTest::newRow("joining lines removes CR and LF") << "a\r\nb" << 1 << 1 << "" << "ab" << 2;
+        QTest::newRow("other breaks stay as stored") << "a\r\nb\nc" << 3 << 0 << "X" << "a\r\nbX\nc" << 6;
+        QTest::newRow("everything replaced") << "x\r\ny" << 0 << 3 << "پاسخ" << "پاسخ" << 4;
+        QTest::newRow("deleting a display break deletes its space")
+            << "ab cd ef gh\r\nx" << 2 << 1 << "" << "abcd ef gh\r\nx" << 12;
+        QTest::newRow("deleting a display break between letters keeps the text")
+            << "abcdefghij" << 4 << 1 << "" << "abcdefghij" << 10;
+        QTest::newRow("typed across a display break") << "ab cd ef gh\r\nx" << 1 << 3 << "Z" << "aZd ef gh\r\nx" << 11;
     }
-    void applyEdit()
+    void replace()
     {
         QFETCH(QString, stored);
-        QFETCH(QString, before);
-        QFETCH(QString, after);
+        QFETCH(int, position);
+        QFETCH(int, removed);
+        QFETCH(QString, added);
         QFETCH(QString, result);
-        QCOMPARE(StoredText::applyEdit(stored, before, after), result);
+        QFETCH(int, lastPosition);
+        StoredText::Map map = mapOf(stored);
+        StoredText::Piece piece;
+        piece.stored = added;
+        for (int i = 0; i < added.size(); ++i) {
+            if (added.mid(i, 2) == "\r\n")
+                piece.wides.push_back({piece.length, 2}), ++i;
+            ++piece.length;
+        }
+        QCOMPARE(map.replace(position, removed, piece), result != stored);
+        QCOMPARE(map.stored(), result);
+        QCOMPARE(map.documentLength(), lastPosition);
+        QCOMPARE(map.storedIndex(lastPosition), int(result.size()));
+        QCOMPARE(map.documentPosition(int(result.size())), lastPosition);
+    }
+
+    void plainTextTakesEveryLineBreakAsLf()
+    {
+        QCOMPARE(StoredText::plainText(QString("a\r\nb\nc\rd%1e%2f").arg(p).arg(QChar(QChar::LineSeparator))),
+                 QString("a\nb\nc\nd\ne\nf"));
     }
 };
 
