@@ -319,9 +319,11 @@ QString MemoAccessible::attributes(int offset, int *startOffset, int *endOffset)
 }
 
 // Into the document as typing goes, in one undo step; the memo stores it.
+// A hidden memo's document waits to be filled, and one without a record to
+// store into is read only: neither takes edits.
 void MemoAccessible::edit(int startOffset, int endOffset, const QString &text)
 {
-    if (memo()->isReadOnly())
+    if (memo()->isReadOnly() || memo()->isHidden())
         return;
     QTextCursor cursor(document());
     cursor.setPosition(positionOf(startOffset));
