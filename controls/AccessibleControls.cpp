@@ -1,6 +1,8 @@
 #include "controls/AccessibleControls.h"
 
+#include "controls/DBMemo.h"
 #include "controls/DBText.h"
+#include "controls/MemoAccessible.h"
 
 #include <QAccessibleWidget>
 
@@ -25,6 +27,8 @@ QAccessibleInterface *dataAwareFactory(const QString &className, QObject *object
 {
     if (className == QLatin1String("DBText") && object && object->isWidgetType())
         return new AccessibleDBText(static_cast<DBText *>(object));
+    if (auto *memo = qobject_cast<DBMemo *>(object))
+        return new MemoAccessible(memo);
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 // Tells screen readers what the data-aware controls show: a title text is
 // static text named and valued by its field's text (unless the window gave it
-// an accessible name), described by its accessible description. The memos and the grid are served by Qt's own
-// interfaces for plain text edits and table views. Call once, at start-up.
+// an accessible name), described by its accessible description. A memo reads
+// its text as the user reads it (see MemoAccessible); the grid is served by
+// Qt's own interface for table views. Call once, at start-up.
 void installDataAwareAccessibility();

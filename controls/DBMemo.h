@@ -11,8 +11,7 @@ class DataSource;
 // and stores what the user types back into the record, keeping the stored
 // form of line breaks. A very long paragraph is shown in several blocks (see
 // StoredText); the stored text, positions and copies know nothing of those
-// breaks. Screen readers are served by Qt's own interface for plain text
-// edits, which reads each block's end as a line end.
+// breaks, and so does what a screen reader reads (MemoAccessible).
 class DBMemo : public QPlainTextEdit
 {
     Q_OBJECT

@@ -60,6 +60,13 @@ bool joinsLetters(const QTextBlock &block)
         && format.stringProperty(storedBreakProperty).isEmpty();
 }
 
+QString breakReadBefore(const QTextBlock &block)
+{
+    if (block.previous().isValid() && isDisplayBreakBefore(block))
+        return block.charFormat().stringProperty(storedBreakProperty);
+    return QStringLiteral("\n");
+}
+
 void fill(QTextDocument *document, const QString &stored, const QList<Block> &blocks, const QString &newLine)
 {
     const bool undo = document->isUndoRedoEnabled();

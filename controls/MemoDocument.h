@@ -19,6 +19,10 @@ bool marksBreak(const QTextCharFormat &format);
 // and stands for nothing.
 bool joinsLetters(const QTextBlock &block);
 
+// How the break before `block` reads: "\n" for a line break, else the space
+// (or nothing) a display break stands for.
+QString breakReadBefore(const QTextBlock &block);
+
 // Replaces the document's content by `stored` shown in `blocks`; nothing to undo.
 void fill(QTextDocument *document, const QString &stored, const QList<StoredText::Block> &blocks,
           const QString &newLine);

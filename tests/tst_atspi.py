@@ -273,6 +273,13 @@ def crlf_as_shown(text):
     return (text or "").replace("\r\n", "\n")
 
 
+def long_answer():
+    """A line, a paragraph of words and one of a single letter, each far longer than a screen."""
+    words = ["پاسخ", "در", "این", "مسئله", "روشن", "است", "که", "نماز", "واجب"]
+    paragraph = " ".join(words[(i * 7) % len(words)] for i in range(2500))[:9000]
+    return "سطر اول\r\n" + paragraph + "\r\n" + "ب" * 9000
+
+
 def run_checks(session, reader):
     titles = database(session, "SELECT kholase FROM kolliyat ORDER BY rowid")
     first = database(session, "SELECT kholase, porsesh, pasokh, pavaraghi FROM kolliyat ORDER BY rowid LIMIT 1")[0]
@@ -341,6 +348,14 @@ def run_checks(session, reader):
     check(True, "the change of title is announced (object:property-change:accessible-name)")
     check([grid.get_row_header(row).get_name() for row in range(2)] == ["", "رکورد جاری"],
           "the indicator moves to the second row")
+
+    # The second answer has long paragraphs: read as the text has them, with
+    # no line ends where the memo only shows them in several blocks.
+    second = database(session, "SELECT pasokh FROM kolliyat ORDER BY rowid LIMIT 1 OFFSET 1")[0][0]
+    answer = reader.at((32, 272, 521, 201), "text")
+    read = wait_for(lambda: (lambda t: t if len(t) > 1000 else None)(reader.text(answer)), "the long answer", 5, reader.pump)
+    check(read == crlf_as_shown(second) and read.count("\n") == 2,
+          "a long paragraph reads without line ends it does not have: %d line ends" % read.count("\n"))
 
     # The count: typed into the filter box through the keyboard. Keys of the
     # X keyboard map only: xdotool types other letters by remapping a key for
@@ -439,6 +454,8 @@ def main():
         os.environ.update({k: session.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
         from gi.repository import Atspi, GLib
         Atspi.init()
+        database(session, "UPDATE kolliyat SET pasokh = ? WHERE rowid = "
+                          "(SELECT rowid FROM kolliyat ORDER BY rowid LIMIT 1 OFFSET 1)", long_answer())
         session.start_program(program)
         reader = Reader(session, Atspi, GLib)
         run_checks(session, reader)
