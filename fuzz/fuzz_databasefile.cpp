@@ -125,15 +125,13 @@ void replace(Query *query, const QString &statement)
 void check(ContentData &content)
 {
     // Well within libFuzzer's time for one input (fuzz.sh: 10 s), however many
-    // tables and views never end: the openings wait for one of them, and each
-    // of the thirteen filters and searches below for its own.
-    content.connection()->setStatementTimeLimit(300);
+    // tables and views never end: the whole check waits for one of them, so
+    // that a file built never to end costs one limit, not fifteen.
+    content.connection()->setStatementTimeLimit(100);
     content.connection()->setReadSizeLimit(64 << 20);
+    const Connection::OneWait oneWait(content.connection());
     QStringList reports;
-    {
-        const Connection::OneWait oneWait(content.connection());
-        content.openAll([&](const QString &message) { reports << message; });
-    }
+    content.openAll([&](const QString &message) { reports << message; });
     const QString cannotOpen = QStringLiteral("Cannot open the database \"%1\": ").arg(fileName);
     if (!content.connection()->isOpen()) {
         // One report for the connection and one for each dataset, all naming the file.
