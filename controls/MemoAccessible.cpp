@@ -270,9 +270,12 @@ QString MemoAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryTyp
 
 QRect MemoAccessible::characterRect(int offset) const
 {
-    const int position = positionOf(offset);
+    int position = positionOf(offset);
     QTextCursor cursor(document());
     cursor.setPosition(position);
+    // Where letters are joined, the letter at the offset is the one after the break.
+    if (cursor.atBlockEnd() && MemoDocument::joinsLetters(cursor.block().next()))
+        cursor.setPosition(++position);
     QRect rect = memo()->cursorRect(cursor);
     if (!cursor.atBlockEnd()) {
         cursor.setPosition(position + 1);
