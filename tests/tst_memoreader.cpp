@@ -123,6 +123,10 @@ private slots:
         QCOMPARE(after.start, spaces ? at + 1 : at);
         QCOMPARE(after.text, read.mid(after.start, after.end - after.start));
         QVERIFY(!after.text.contains('\n') && !before.text.contains('\n'));
+        // The caret at the start of the next line (Home there) reads that line.
+        const Item atStart = itemAt(text, after.start, QAccessible::LineBoundary);
+        QCOMPARE(atStart.text, after.text);
+        QCOMPARE(atStart.start, after.start);
         int nextStart = 0, nextEnd = 0;
         QCOMPARE(text->textAfterOffset(at - 1, QAccessible::LineBoundary, &nextStart, &nextEnd), after.text);
         QCOMPARE(nextStart, after.start);
