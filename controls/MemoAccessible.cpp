@@ -100,6 +100,14 @@ int MemoAccessible::positionOf(int offset) const
     return std::clamp(offset + joins, 0, document()->characterCount() - 1);
 }
 
+// Where letters are joined, the letter at the offset is the one after the break.
+int MemoAccessible::letterAt(int offset) const
+{
+    const int position = positionOf(offset);
+    const QTextBlock block = document()->findBlock(position);
+    return position == endOf(block) && MemoDocument::joinsLetters(block.next()) ? position + 1 : position;
+}
+
 QString MemoAccessible::read(int from, int to) const
 {
     QString text;
@@ -193,7 +201,7 @@ std::pair<int, int> MemoAccessible::itemAt(int offset, QAccessible::TextBoundary
 std::pair<int, int> MemoAccessible::lineAt(int offset) const
 {
     QTextCursor cursor(document());
-    cursor.setPosition(positionOf(offset));
+    cursor.setPosition(letterAt(offset));
     cursor.movePosition(QTextCursor::StartOfLine);
     const int start = cursor.position();
     cursor.movePosition(QTextCursor::EndOfLine);
@@ -270,7 +278,7 @@ QString MemoAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryTyp
 
 QRect MemoAccessible::characterRect(int offset) const
 {
-    const int position = positionOf(offset);
+    const int position = letterAt(offset);
     QTextCursor cursor(document());
     cursor.setPosition(position);
     QRect rect = memo()->cursorRect(cursor);

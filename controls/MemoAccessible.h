@@ -55,6 +55,8 @@ private:
     // Between offsets of the text read and positions of the document.
     int offsetOf(int position) const;
     int positionOf(int offset) const;
+    // The document position of the character at `offset`: after a break between letters.
+    int letterAt(int offset) const;
     // What the document characters [from, to) read as.
     QString read(int from, int to) const;
     // The boundaries [start, end) of the item at `offset`, in offsets.

@@ -123,6 +123,10 @@ private slots:
         QCOMPARE(after.start, spaces ? at + 1 : at);
         QCOMPARE(after.text, read.mid(after.start, after.end - after.start));
         QVERIFY(!after.text.contains('\n') && !before.text.contains('\n'));
+        // The caret at the start of the next line (Home there) reads that line.
+        const Item atStart = itemAt(text, after.start, QAccessible::LineBoundary);
+        QCOMPARE(atStart.text, after.text);
+        QCOMPARE(atStart.start, after.start);
         int nextStart = 0, nextEnd = 0;
         QCOMPARE(text->textAfterOffset(at - 1, QAccessible::LineBoundary, &nextStart, &nextEnd), after.text);
         QCOMPARE(nextStart, after.start);
@@ -141,6 +145,16 @@ private slots:
         QCOMPARE(paragraph.start, 4);
         QCOMPARE(paragraph.end, 12'004);
         QCOMPARE(paragraph.text, read.mid(4, 12'000));
+
+        // The letter after a display break is found where it is shown: at
+        // the start of the next line, not at the end of the line before.
+        const int first = spaces ? at + 1 : at;
+        memo->selectStored(first + 1, 0);
+        const QRect letter = text->characterRect(first), next = text->characterRect(first + 1);
+        QCOMPARE(letter.top(), next.top());
+        QVERIFY2(letter.width() > 1, qPrintable(QString::number(letter.width())));
+        const int hit = text->offsetAtPoint(letter.center());
+        QVERIFY2(hit == first || hit == first + 1, qPrintable(QString::number(hit)));
     }
 
     // An edit through the reader changes the stored text as typing there
