@@ -14,8 +14,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -34,10 +34,12 @@ protected:
         // The window paints every changed control and hands the frame over
         // while it handles this event.
         if (event->type() == QEvent::UpdateRequest) {
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
+            // steady_clock is CLOCK_MONOTONIC here, the clock of the watcher's time.monotonic_ns().
+            const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      std::chrono::steady_clock::now().time_since_epoch())
+                                      .count();
             const QString count = findChild<QLabel *>(QStringLiteral("Label9"))->text();
-            std::printf("FRAME %lld %d %d %s\n", now.tv_sec * 1000000000LL + now.tv_nsec, changes, cancels,
+            std::printf("FRAME %lld %d %d %s\n", now, changes, cancels,
                         count.isEmpty() ? "-" : qPrintable(count));
             std::fflush(stdout);
         }
