@@ -13,13 +13,18 @@ constexpr char endOfTitle = '\xFF';  // never in a folded text
 
 } // namespace
 
-void HeldTitles::append(qint64 rowid, Cell::Type type, const char *text, std::size_t length, const void *number)
+qint64 HeldTitles::storeBytes(Cell::Type type, const char *text, std::size_t length, const void *number)
 {
-    const bool isNumber = type == Cell::Integer || type == Cell::Real;
-    Row row{rowid, qint64(m_bytes.size()), std::uint32_t(length), type, false, false};
-    if (isNumber)
+    const qint64 offset = qint64(m_bytes.size());
+    if (type == Cell::Integer || type == Cell::Real)
         m_bytes.insert(m_bytes.end(), static_cast<const char *>(number), static_cast<const char *>(number) + 8);
     m_bytes.insert(m_bytes.end(), text, text + length);
+    return offset;
+}
+
+void HeldTitles::append(qint64 rowid, Cell::Type type, const char *text, std::size_t length, const void *number)
+{
+    const Row row{rowid, storeBytes(type, text, length, number), std::uint32_t(length), type, false, false};
     if (!m_rows.empty() && rowid <= m_rows.back().rowid)
         m_inOrder = false;
     m_rows.push_back(row);
@@ -153,12 +158,8 @@ void HeldTitles::setTitle(int index, const Cell &title)
         m_stale.push_back(index);
     row.foldedStale = true;
     row.type = title.type;
-    row.offset = qint64(m_bytes.size());
+    row.offset = storeBytes(title.type, text.constData(), std::size_t(text.size()), &title.integer);
     row.length = std::uint32_t(text.size());
-    if (title.type == Cell::Integer || title.type == Cell::Real)
-        m_bytes.insert(m_bytes.end(), reinterpret_cast<const char *>(&title.integer),
-                       reinterpret_cast<const char *>(&title.integer) + 8);
-    m_bytes.insert(m_bytes.end(), text.constData(), text.constData() + text.size());
 }
 
 void HeldTitles::all(std::vector<std::int32_t> &into) const
@@ -221,13 +222,11 @@ void HeldTitles::findContained(const std::string &folded, std::vector<std::int32
 
 void HeldTitles::matchingSlowly(const LikePattern &pattern, std::vector<std::int32_t> &into) const
 {
-    const char *bytes = m_bytes.data();
     for (int i = 0; i < size(); ++i) {
         const Row &row = m_rows[i];
         if (row.removed || row.type == Cell::Null)
             continue;  // like gives NULL for a NULL title: not a match
-        const qint64 skip = row.type == Cell::Integer || row.type == Cell::Real ? 8 : 0;
-        if (pattern.matches(bytes + row.offset + skip, row.length))
+        if (pattern.matches(likeText(i)))
             into.push_back(i);
     }
 }

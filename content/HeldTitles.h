@@ -59,6 +59,8 @@ private:
         bool removed;
         bool foldedStale;    // its title changed since it was folded
     };
+    // Puts a title's bytes (a number's own 8 bytes, then its text) into m_bytes; returns where.
+    qint64 storeBytes(Cell::Type type, const char *text, std::size_t length, const void *number);
     void append(qint64 rowid, Cell::Type type, const char *text, std::size_t length, const void *number);
     void matchingSlowly(const LikePattern &pattern, std::vector<std::int32_t> &into) const;
     void findContained(const std::string &folded, std::vector<std::int32_t> &into) const;
