@@ -107,6 +107,8 @@ private:
     Cell cell(int row, int field) const;
     void readCurrent(int row);
     void readCurrentOrShowEmpty(int row);
+    // Takes the current row out of the result; returns its index.
+    int removeCurrentRow();
     void moveCurrent(int row, bool bof, bool eof);
     void setState(State state);
     void insertAt(int row);

@@ -73,17 +73,24 @@ void Dataset::cancel()
         setState(State::Browse);
         emit rowChanged(m_current);
     } else if (m_state == State::Insert) {
-        const int row = m_current;
-        m_rows.remove(row);
         m_changed.clear();
-        const int now = std::min(row, rowCount() - 1);
-        readCurrentOrShowEmpty(now);
-        m_current = now;
-        m_bof = m_eof = rowCount() == 0;
+        const int row = removeCurrentRow();
         setState(State::Browse);
         emit rowRemoved(row);
         emit currentChanged();
     }
+}
+
+// The record below (or, at the end, above) takes the current row's place.
+int Dataset::removeCurrentRow()
+{
+    const int row = m_current;
+    m_rows.remove(row);
+    const int now = std::min(row, rowCount() - 1);
+    readCurrentOrShowEmpty(now);
+    m_current = now;
+    m_bof = m_eof = rowCount() == 0;
+    return row;
 }
 
 void Dataset::append()
@@ -212,12 +219,7 @@ void Dataset::deleteRecord()
     }
     noteWrite(writer.touchedOneRowOnly());
 
-    const int row = m_current;
-    m_rows.remove(row);
-    const int now = std::min(row, rowCount() - 1);
-    readCurrentOrShowEmpty(now);
-    m_current = now;
-    m_bof = m_eof = rowCount() == 0;
+    const int row = removeCurrentRow();
     emit rowRemoved(row);
     emit currentChanged();
 }
