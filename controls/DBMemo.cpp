@@ -65,7 +65,13 @@ void DBMemo::reload()
     const Dataset *dataset = m_source ? m_source->dataset() : nullptr;
     // Typing needs a record with the field; without one the memo only shows.
     setReadOnly(!m_source || !m_source->isActive() || dataset->fieldIndex(m_field) < 0);
-    showStored(m_source ? m_source->text(m_field) : QString());
+    const QString stored = m_source ? m_source->text(m_field) : QString();
+    // A new result often keeps the same record first (each letter typed into
+    // the filter): its text is laid out already and only goes back to its start.
+    if (m_documentFilled && stored == m_text.stored())
+        showFromStart();
+    else
+        showStored(stored);
 }
 
 // The current record's values changed (an edit elsewhere, a cancel): show
@@ -113,12 +119,19 @@ void DBMemo::fillDocument()
     // last paragraph and then throw that away by formatting the whole text.
     MemoDocument::fill(document(), m_text.stored(), m_blocks, m_text.newLine());
     m_blocks.clear();
-    document()->setModified(false);
     // A paragraph's glyphs are kept once it is laid out; otherwise painting
     // and placing the caret would shape it all over again.
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         block.layout()->setCacheEnabled(true);
     m_changedFrom = m_changedTo = -1;
+    showFromStart();
+}
+
+// As a record is shown: from its first line, nothing to undo.
+void DBMemo::showFromStart()
+{
+    document()->clearUndoRedoStacks();
+    document()->setModified(false);
     setTextCursor(QTextCursor(document()));
     verticalScrollBar()->setValue(0);
 }

@@ -39,6 +39,7 @@ private:
     void reloadIfChanged(int row);
     void showStored(const QString &stored);
     void fillDocument();
+    void showFromStart();
     void documentChanged(int position, int removed, int added);
     void tidyDocument();
     void typePlainText();

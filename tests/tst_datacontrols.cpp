@@ -396,8 +396,18 @@ private slots:
         QCOMPARE(reader.db.count("SELECT count(*) FROM t WHERE pavaraghi IS NULL"), 1);  // untouched NULL stays
     }
 
+    // The text already shown comes back: the next record holds the same text,
+    // or a new result (a letter typed into the filter) keeps the record first.
+    void memoStartsAtTheTopOnEveryRecord_data()
+    {
+        QTest::addColumn<bool>("newResult");
+        QTest::newRow("next record, same text") << false;
+        QTest::newRow("new result, same record") << true;
+    }
+
     void memoStartsAtTheTopOnEveryRecord()
     {
+        QFETCH(bool, newResult);
         Reader reader;
         QString longText;
         for (int i = 0; i < 60; ++i)
@@ -406,15 +416,26 @@ private slots:
         reader.query.replaceStatement("SELECT * FROM t");
         DBMemo *memo = reader.answer;
         for (int record : {1, 2}) {
+            memo->setFocus();
             memo->moveCursor(QTextCursor::End);
+            key(Qt::Key_X);
+            key(Qt::Key_Backspace);  // typed and taken back: the same text, two steps to undo
             memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
             QVERIFY(memo->verticalScrollBar()->value() > 0);
-            reader.query.moveTo(record);  // the next record has the very same text
+            QVERIFY(memo->document()->isUndoAvailable());
+            if (newResult)
+                reader.query.replaceStatement("SELECT * FROM t");
+            else
+                reader.query.moveTo(record);
             QCOMPARE(memo->verticalScrollBar()->value(), 0);
             QCOMPARE(memo->textCursor().position(), 0);
             QCOMPARE(memo->storedText(), longText);
+            // Undo would change a record the user has left behind.
+            QVERIFY(!memo->document()->isUndoAvailable());
+            QVERIFY(!memo->document()->isModified());
         }
         QCOMPARE(reader.query.state(), Dataset::State::Browse);
+        QCOMPARE(reader.file("pasokh", 1), longText);
     }
 
     void memoSelectsByStoredPositions_data()
