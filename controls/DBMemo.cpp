@@ -4,6 +4,7 @@
 #include "controls/Dialogs.h"
 #include "controls/MemoDocument.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopedValueRollback>
@@ -119,12 +120,21 @@ void DBMemo::fillDocument()
     // last paragraph and then throw that away by formatting the whole text.
     MemoDocument::fill(document(), m_text.stored(), m_blocks, m_text.newLine());
     m_blocks.clear();
-    // A paragraph's glyphs are kept once it is laid out; otherwise painting
-    // and placing the caret would shape it all over again.
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        block.layout()->setCacheEnabled(true);
     m_changedFrom = m_changedTo = -1;
     showFromStart();
+    layOutFirstPage();
+}
+
+// The lines the memo shows first are laid out now rather than while painting:
+// the scroll bar then gets its final range before the memo is drawn, and is
+// drawn once. Painting needs these lines anyway, and their glyphs are kept.
+void DBMemo::layOutFirstPage()
+{
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const qreal height = viewport()->height();
+    qreal y = 0;
+    for (QTextBlock block = document()->begin(); block.isValid() && y < height; block = block.next())
+        y += layout->blockBoundingRect(block).height();
 }
 
 // As a record is shown: from its first line, nothing to undo.

@@ -40,6 +40,7 @@ private:
     void showStored(const QString &stored);
     void fillDocument();
     void showFromStart();
+    void layOutFirstPage();
     void documentChanged(int position, int removed, int added);
     void tidyDocument();
     void typePlainText();

@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace MemoDocument {
@@ -81,6 +82,11 @@ void fill(QTextDocument *document, const QString &stored, const QList<Block> &bl
         if (!block.breakForm.isNull())
             cursor.insertBlock(QTextBlockFormat(), breakFormat(block.breakForm, newLine));
     }
+    // A paragraph's glyphs are kept once it is laid out, from the layout that
+    // ends this edit on: otherwise painting and placing the caret would shape
+    // it all over again.
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
     cursor.endEditBlock();
     document->setUndoRedoEnabled(undo);
 }
