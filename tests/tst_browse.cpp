@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QScrollBar>
 
 namespace {
 
@@ -16,6 +17,16 @@ QString memoName(const QString &prefix, const QString &suffix)
 }
 
 const QStringList topicSuffixes{"kolliyat", "moghadamat", "vajeb", "mostahab", "namaz", "motefar"};
+
+// Counts the paints of the widget it watches.
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -179,6 +190,29 @@ private slots:
         QCOMPARE(f.find<DBMemo>("Memopakolliyat")->storedText(),
                  f.db.scalar(QString("SELECT pasokh FROM kolliyat LIMIT 1 OFFSET %1").arg(expected)));
         QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
+    // The new record's answer is drawn in the frame of the move: its scroll
+    // bar, whose range changes, is not drawn again a frame later.
+    void moveDrawsTheAnswerInOneFrame()
+    {
+        // Paragraphs of several lines: until one is laid out it counts as one line.
+        QString lines;
+        for (int i = 0; i < 12; ++i)
+            lines += QStringLiteral("بند %1 ").arg(i) + QStringLiteral("از پاسخی بلند که چند سطر می‌گیرد ").repeated(10) + "\r\n";
+        WindowFixture f(TestDatabase::sampleSql()
+                        + QStringLiteral("\nUPDATE kolliyat SET pasokh = '%1' WHERE rowid = (SELECT min(rowid) FROM kolliyat);"
+                                         "\nUPDATE kolliyat SET pasokh = '%2' WHERE rowid = (SELECT min(rowid) FROM kolliyat "
+                                         "WHERE rowid > (SELECT min(rowid) FROM kolliyat));")
+                              .arg(lines, lines.repeated(3)));
+        QScrollBar *bar = f.find<DBMemo>("Memopakolliyat")->verticalScrollBar();
+        PaintCounter paints;
+        bar->installEventFilter(&paints);
+        const int rangeBefore = bar->maximum();
+        f.click("SpeedButton2");
+        QTest::qWait(100);
+        QCOMPARE_GT(bar->maximum(), rangeBefore);
+        QCOMPARE(paints.count, 1);
     }
 
     void navigationInTheSearchResults()
