@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <sqlite3.h>
 #include <vector>
 
@@ -196,17 +197,21 @@ int profileMove(int runs)
     return Measure::errorBoxes() == 0 ? 0 : 1;
 }
 
-int profileLetter(int runs)
+int profileKeystroke(int runs, const QString &figure)
 {
+    const auto keystroke = std::find_if(std::begin(keystrokes), std::end(keystrokes),
+                                        [&](const Keystroke &k) { return figure == QLatin1String(k.figure); });
+    if (keystroke == std::end(keystrokes))
+        return 2;
     prepareApplication();
     Measure::reportErrorBoxes();
     const Window window;
     for (int run = 0; run < runs; ++run) {
         window.unfiltered();
+        Measure::type(window.filterBox(), keystroke->typedBefore);
+        Measure::settle();
         Measure::profiled([&] {
-            Measure::sample(QStringLiteral("filter_letter"), Measure::settledMs([&] {
-                Measure::type(window.filterBox(), keystrokes[0].key);
-            }), "ms");
+            Measure::sample(figure, Measure::settledMs([&] { Measure::type(window.filterBox(), keystroke->key); }), "ms");
         });
     }
     return Measure::errorBoxes() == 0 ? 0 : 1;

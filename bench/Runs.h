@@ -1,6 +1,7 @@
 #pragma once
 
 class QElapsedTimer;
+class QString;
 
 // The measurements that each run in a child process of their own, in the
 // folder of the database, so that peaks of memory never mix. Each prints its
@@ -20,8 +21,9 @@ int measureFloorStart(const QElapsedTimer &sinceStart);
 // beside its statement through the C API, and moves, `runs` times each.
 int measureCommands(int runs);
 
-// One letter typed into the filter box `runs` times, each with perf recording
-// only while the keystroke runs (Measure::profiled).
-int profileLetter(int runs);
+// The timed key of one filter figure ("filter_letter", "filter_word",
+// "filter_none") typed `runs` times, each with perf recording only while the
+// keystroke runs (Measure::profiled).
+int profileKeystroke(int runs, const QString &figure);
 // The same for a move to the next record.
 int profileMove(int runs);

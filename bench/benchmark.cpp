@@ -197,7 +197,7 @@ private:
     bool m_failed = false;
 };
 
-// A measurement in a process of its own: "--child start|floor|commands RUNS|profile-letter RUNS|profile-move RUNS".
+// A measurement in a process of its own: "--child start|floor|commands RUNS|profile-letter|-word|-none RUNS|profile-move RUNS".
 int runChildMeasurement(int argc, char **argv)
 {
     // Start-up and its floor both count from here, the application object's
@@ -213,10 +213,10 @@ int runChildMeasurement(int argc, char **argv)
         code = measureFloorStart(sinceStart);
     else if (what == "commands" && argc > 3)
         code = measureCommands(std::max(1, std::atoi(argv[3])));
-    else if (what == "profile-letter" && argc > 3)
-        code = profileLetter(std::max(1, std::atoi(argv[3])));
     else if (what == "profile-move" && argc > 3)
         code = profileMove(std::max(1, std::atoi(argv[3])));
+    else if (what.startsWith("profile-") && argc > 3)
+        code = profileKeystroke(std::max(1, std::atoi(argv[3])), QStringLiteral("filter_") + QString::fromLatin1(what.mid(8)));
     std::fflush(stdout);
     // Freeing a large result takes long and measures nothing.
     std::_Exit(code);

@@ -2,9 +2,10 @@
 # Where one letter typed into the filter box spends its time: perf records only
 # while the keystroke runs (until the window has drawn it), RUNS times, on a
 # kalam database with RECORDS records per content table, and prints the top of
-# the report. perf.data stays in the folder for `perf report -i`. With `move`
-# as the fourth argument, a move to the next record is recorded instead.
-#   bench/profile_letter.sh [RECORDS=100000] [RUNS=10] [FOLDER=build/profile] [letter|move]
+# the report. perf.data stays in the folder for `perf report -i`. The fourth
+# argument picks the keystroke of filter_letter, filter_word or filter_none,
+# or `move` for a move to the next record.
+#   bench/profile_letter.sh [RECORDS=100000] [RUNS=10] [FOLDER=build/profile] [letter|word|none|move]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 records=${1:-100000}
