@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
+#include <functional>
 #include <QString>
 #include <memory>
 
@@ -95,15 +96,16 @@ public:
 
     // While one lives, the statements of this connection stop with
     // SQLITE_INTERRUPT once they have run for the time limit since it was
-    // made, and lastError() then says so naming `object` (a table or view);
-    // what they read into memory is counted with hold(). One made while
+    // made, and lastError() then says so naming the object (a table or view)
+    // that `object` gives; it is asked only then, not for every statement.
+    // What they read into memory is counted with hold(). One made while
     // another lives shares its time, bytes and object. Throws DataError when
     // a statement of the same OneWait had to be stopped before.
     class Limits
     {
     public:
         enum Work { Reading, Writing };
-        Limits(Connection *connection, Work work, const QString &object);
+        Limits(Connection *connection, Work work, std::function<QString()> object);
         ~Limits();
         Q_DISABLE_COPY_MOVE(Limits)
 
@@ -178,7 +180,8 @@ private:
         QDeadlineTimer deadline;
         qint64 held = 0;
         Limits::Work work = Limits::Reading;
-        QString object;
+        std::function<QString()> nameObject;  // while in force
+        QString object;                       // named when a statement is stopped
         bool active = false;
         enum { NotStopped, TooLong, TooLarge } stopped = NotStopped;
     } m_limits;

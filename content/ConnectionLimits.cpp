@@ -14,7 +14,7 @@ void Connection::setInitialLimits(int milliseconds, qint64 bytes)
     s_initialSizeLimit = bytes;
 }
 
-Connection::Limits::Limits(Connection *connection, Work work, const QString &object)
+Connection::Limits::Limits(Connection *connection, Work work, std::function<QString()> object)
     : m_connection(connection), m_outermost(!connection->m_limits.active)
 {
     if (!m_outermost)
@@ -24,17 +24,18 @@ Connection::Limits::Limits(Connection *connection, Work work, const QString &obj
         throw DataError(work == Reading ? DataError::tr("reading \"%1\" in the database \"%2\" was not begun, because "
                                                         "a statement just before it had to be stopped; the database "
                                                         "may be built never to end")
-                                              .arg(object, name)
+                                              .arg(object(), name)
                                         : DataError::tr("writing to \"%1\" in the database \"%2\" was not begun, "
                                                         "because a statement just before it had to be stopped; the "
                                                         "database may be built never to end")
-                                              .arg(object, name));
+                                              .arg(object(), name));
     }
     Current &limits = connection->m_limits;
     limits.deadline = QDeadlineTimer(connection->m_timeLimitMs);
     limits.held = 0;
     limits.work = work;
-    limits.object = object;
+    limits.nameObject = std::move(object);
+    limits.object.clear();
     limits.active = true;
     limits.stopped = Current::NotStopped;
 }
@@ -44,6 +45,7 @@ Connection::Limits::~Limits()
     if (!m_outermost)
         return;
     m_connection->m_limits.active = false;
+    m_connection->m_limits.nameObject = nullptr;
     if (m_connection->m_limits.stopped != Current::NotStopped && m_connection->m_oneWait)
         m_connection->m_stoppedInOneWait = true;
 }
@@ -55,6 +57,7 @@ int Connection::onProgress(void *connection)
     if (!limits.active || !limits.deadline.hasExpired())
         return 0;
     limits.stopped = Current::TooLong;
+    limits.object = limits.nameObject();
     return 1;
 }
 
@@ -66,6 +69,7 @@ void Connection::hold(qint64 bytes)
     if (m_limits.held <= m_sizeLimit)
         return;
     m_limits.stopped = Current::TooLarge;
+    m_limits.object = m_limits.nameObject();
     throw DataError(stopText());
 }
 

@@ -39,7 +39,7 @@ void Dataset::open()
                 m_connection->refresh();
             else
                 m_connection->open();
-            const Connection::Limits limits(m_connection, Connection::Limits::Reading, objectRead());
+            const Connection::Limits limits(m_connection, Connection::Limits::Reading, [this] { return objectRead(); });
             const ResultColumns columns = readResult(m_connection, selectText(), m_titleField, m_rows);
             m_fields = columns.fields;
             m_originColumns = columns.origins;

@@ -96,7 +96,7 @@ void KeyedTable::rowsWhere(const QString &column, const QByteArray &literal, std
 
 std::optional<std::vector<Cell>> KeyedTable::readRow(qint64 rowid)
 {
-    const Connection::Limits limits(m_connection, Connection::Limits::Reading, m_table);
+    const Connection::Limits limits(m_connection, Connection::Limits::Reading, [this] { return m_table; });
     if (!m_lookup) {
         const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?1").arg(quotedName(m_table), m_rowidName);
         const QByteArray utf8 = sql.toUtf8();

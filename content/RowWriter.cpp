@@ -60,7 +60,7 @@ int RowWriter::run(Action action, const QString &sql, const std::function<void(s
 {
     std::optional<Connection::Limits> limits;
     try {
-        limits.emplace(m_connection, Connection::Limits::Writing, m_table);
+        limits.emplace(m_connection, Connection::Limits::Writing, [this] { return m_table; });
     } catch (const DataError &e) {
         failed(action, e.message());
     }
