@@ -90,25 +90,30 @@ void DBMemo::reloadIfChanged(int row)
 // topics' memos are not laid out at every start.
 void DBMemo::showStored(const QString &stored)
 {
-    m_blocks = StoredText::displayBlocks(stored);
-    m_text.reset(stored, m_blocks);
-    m_documentFilled = !isHidden();
-    if (m_documentFilled)
-        fillDocument();
+    const QList<StoredText::Block> blocks = StoredText::displayBlocks(stored);
+    m_text.reset(stored, blocks);
+    m_documentFilled = false;
+    if (!isHidden())
+        fillDocument(blocks);
+}
+
+// The text a hidden memo kept goes into its document.
+void DBMemo::fillWaitingDocument()
+{
+    if (!m_documentFilled)
+        fillDocument(StoredText::displayBlocks(m_text.stored()));
 }
 
 void DBMemo::showEvent(QShowEvent *event)
 {
-    if (!m_documentFilled) {
-        m_documentFilled = true;
-        fillDocument();
-    }
+    fillWaitingDocument();
     QPlainTextEdit::showEvent(event);
 }
 
-void DBMemo::fillDocument()
+void DBMemo::fillDocument(const QList<StoredText::Block> &blocks)
 {
     const QScopedValueRollback loading(m_loading, true);
+    m_documentFilled = true;
     // Without a caret while the text is replaced: the caret would end up
     // after the new text, and putting it back at the start would lay out all
     // the text between. Nobody hears of the caret's short absence.
@@ -118,8 +123,7 @@ void DBMemo::fillDocument()
     }
     // Straight into the document: the widget's setPlainText would lay out the
     // last paragraph and then throw that away by formatting the whole text.
-    MemoDocument::fill(document(), m_text.stored(), m_blocks, m_text.newLine());
-    m_blocks.clear();
+    MemoDocument::fill(document(), m_text.stored(), blocks, m_text.newLine());
     m_changedFrom = m_changedTo = -1;
     showFromStart();
     layOutFirstPage();
@@ -264,10 +268,7 @@ QMimeData *DBMemo::createMimeDataFromSelection() const
 void DBMemo::selectStored(int start, int length)
 {
     // A hidden memo's selection is kept for when it is shown.
-    if (!m_documentFilled) {
-        m_documentFilled = true;
-        fillDocument();
-    }
+    fillWaitingDocument();
     QTextCursor cursor(document());
     cursor.setPosition(m_text.documentPosition(start));
     cursor.setPosition(m_text.documentPosition(start + length), QTextCursor::KeepAnchor);

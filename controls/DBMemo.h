@@ -38,7 +38,8 @@ private:
     void reload();
     void reloadIfChanged(int row);
     void showStored(const QString &stored);
-    void fillDocument();
+    void fillWaitingDocument();
+    void fillDocument(const QList<StoredText::Block> &blocks);
     void showFromStart();
     void layOutFirstPage();
     void documentChanged(int position, int removed, int added);
@@ -53,7 +54,6 @@ private:
     bool m_writing = false;
     bool m_tidying = false;
     StoredText::Map m_text;        // the field's text as the record holds it, and where the document stands in it
-    QList<StoredText::Block> m_blocks;  // how the text goes into the document, until it does
     bool m_documentFilled = true;  // false: a hidden memo's text waits until it is shown
     int m_changedFrom = -1;        // the document changed around here since it was last tidied
     int m_changedTo = -1;
