@@ -166,6 +166,12 @@ void DBMemo::documentChanged(int position, int removed, int added)
         removed = m_text.documentLength();
         added = length;
     }
+    // The character after the change is read again too: a line break there
+    // may now follow another with nothing between, or no longer do so.
+    if (position + added < length) {
+        ++removed;
+        ++added;
+    }
     const bool changed =
         m_text.replace(position, removed, MemoDocument::read(document(), position, position + added, m_text.newLine()));
     m_changedFrom = m_changedFrom < 0 ? position : std::min(m_changedFrom, position);

@@ -33,6 +33,13 @@ QString breakBefore(const QTextBlock &block, const QString &newLine)
     return format.hasProperty(storedBreakProperty) ? format.stringProperty(storedBreakProperty) : newLine;
 }
 
+// Whether `block` is an empty line after a lone CR break: a lone LF break
+// after it is stored as CR LF, or the two would read back as one CR LF.
+bool followsLoneCr(const QTextBlock &block, const QString &newLine)
+{
+    return block.length() == 1 && block.previous().isValid() && breakBefore(block, newLine) == QLatin1String("\r");
+}
+
 bool isDisplayBreakBefore(const QTextBlock &block)
 {
     const QTextCharFormat format = block.charFormat();
@@ -107,7 +114,9 @@ StoredText::Piece read(QTextDocument *document, int from, int to, const QString 
             piece.stored += text.at(i);
             continue;
         }
-        const QString form = breakBefore(document->findBlock(from + i + 1), newLine);
+        QString form = breakBefore(document->findBlock(from + i + 1), newLine);
+        if (form == QLatin1String("\n") && followsLoneCr(document->findBlock(from + i), newLine))
+            form = QStringLiteral("\r\n");
         if (form.size() != 1)
             piece.wides.push_back({i, int(form.size())});
         piece.stored += form;

@@ -27,7 +27,9 @@ QString breakReadBefore(const QTextBlock &block);
 void fill(QTextDocument *document, const QString &stored, const QList<StoredText::Block> &blocks,
           const QString &newLine);
 
-// What the document characters [from, to) stand for in the stored text.
+// What the document characters [from, to) stand for in the stored text. A
+// lone LF break that follows a lone CR break with nothing between stands for
+// CR LF: that pair would read back as one break.
 StoredText::Piece read(QTextDocument *document, int from, int to, const QString &newLine);
 
 // After the user changed the document around [from, to): breaks the blocks

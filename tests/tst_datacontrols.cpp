@@ -385,6 +385,51 @@ private slots:
         QCOMPARE(memo->storedText(), stored);
     }
 
+    // A lone CR written just before a lone LF would read back as one CR LF
+    // break: the empty line the user sees between them must come back too.
+    void memoKeepsTheLinesBetweenALoneCrAndALoneLf_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("caret");  // in the document, where a line break counts one
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<QString>("written");  // the LF after the CR becomes CR LF
+        QTest::newRow("new line after a lone CR in LF text")
+            << "یک\nدو\rسه" << 6 << int(Qt::Key_Return) << "یک\nدو\r\r\nسه";
+        QTest::newRow("new line before a lone LF in CR text")
+            << "یک\rدو\nسه" << 5 << int(Qt::Key_Return) << "یک\rدو\r\r\nسه";
+        QTest::newRow("line emptied between a lone CR and a lone LF")
+            << "یک\r\nدو\rب\nسه" << 6 << int(Qt::Key_Delete) << "یک\r\nدو\r\r\nسه";
+    }
+    void memoKeepsTheLinesBetweenALoneCrAndALoneLf()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, caret);
+        QFETCH(int, pressed);
+        QFETCH(QString, written);
+        Reader reader;
+        reader.db.exec(QStringLiteral("UPDATE t SET pasokh = %1 WHERE id = 2").arg(literal(answer)));
+        reader.query.moveTo(1);
+        DBMemo *memo = reader.answer;
+        memo->setFocus();
+        QTextCursor cursor(memo->document());
+        cursor.setPosition(caret);
+        memo->setTextCursor(cursor);
+        key(Qt::Key(pressed));
+        const QString shown = QStringLiteral("یک\nدو\n\nسه");
+        QCOMPARE(memo->toPlainText(), shown);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(memo->storedText(), answer);
+        key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(memo->toPlainText(), shown);
+
+        QCOMPARE(memo->storedText(), written);
+        reader.query.next();
+        QCOMPARE(reader.file("pasokh", 2), written);
+        reader.query.moveTo(1);
+        QCOMPARE(memo->storedText(), written);
+        QCOMPARE(memo->toPlainText(), shown);
+    }
+
     void memoTypingIntoANullFieldWritesTheText()
     {
         Reader reader;
