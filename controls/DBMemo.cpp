@@ -193,8 +193,9 @@ void DBMemo::tidyDocument()
     if (m_loading || m_tidying || m_changedFrom < 0)
         return;
     // Undo and redo bring back a document that was tidy; a tidying joined to
-    // the step before would also throw away what is left to redo.
-    if (document()->availableRedoSteps() > 0) {
+    // the step before would also throw away what is left to redo. (The count
+    // of redo steps says 0 while one is left.)
+    if (document()->isRedoAvailable()) {
         m_changedFrom = m_changedTo = -1;
         return;
     }

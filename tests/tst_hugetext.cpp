@@ -273,6 +273,32 @@ private slots:
         QCOMPARE(f.db.scalar("SELECT pasokh FROM kolliyat WHERE id = 1").toUtf8(), expected.toUtf8());
     }
 
+    // A letter that makes a display block too long breaks it anew; undo still
+    // takes the letter back, and redo brings it again.
+    void undoTakesBackALetterThatBrokeABlock()
+    {
+        const QString answer = "اول" + crlf + QString(4000, QChar(0x0628));
+        WindowFixture f(withFirstAnswer(answer));
+        auto *memo = f.find<DBMemo>("Memopakolliyat");
+        f.clickInto("Memopakolliyat");
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        typeText(memo, "پ");
+        const QString typed = answer + "پ";
+        COMPARE_TEXT(memo->storedText(), typed);
+        QVERIFY(longestBlock(memo->document()) <= 4000);
+
+        for (int press = 0; press < 5 && memo->storedText() != answer; ++press)
+            QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+        COMPARE_TEXT(memo->storedText(), answer);
+        for (int press = 0; press < 5 && memo->document()->isRedoAvailable(); ++press)
+            QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        COMPARE_TEXT(memo->storedText(), typed);
+        QVERIFY(longestBlock(memo->document()) <= 4000);
+        f.click("SpeedButton2");
+        QCOMPARE(f.boxes.texts(), QStringList());
+        QCOMPARE(f.db.scalar("SELECT pasokh FROM kolliyat WHERE id = 1"), typed);
+    }
+
     // Typing over a selection that spans display blocks and line breaks
     // replaces exactly the stored characters selected.
     void typingOverASelection_data()
