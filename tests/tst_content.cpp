@@ -385,6 +385,33 @@ private slots:
         QCOMPARE(db.scalar("SELECT porsesh FROM kolliyat WHERE id = 1"), expected);
     }
 
+    // What the file made of the written record (a trigger, a generated
+    // column) is what the next write of it is checked against: a record
+    // written by a "next" on the last record and edited again is no conflict.
+    void recordWrittenAndEditedAgain_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::newRow("a trigger stamps the row") << "ALTER TABLE kolliyat ADD COLUMN taghir INTEGER DEFAULT 0;"
+                                                     "CREATE TRIGGER stamp AFTER UPDATE OF pasokh ON kolliyat BEGIN "
+                                                     "UPDATE kolliyat SET taghir = taghir + 1 WHERE id = new.id; END;";
+        QTest::newRow("a generated column") << "ALTER TABLE kolliyat ADD COLUMN tool INTEGER AS (length(pasokh));";
+    }
+    void recordWrittenAndEditedAgain()
+    {
+        QFETCH(QString, schema);
+        TestDatabase db(contentFixtureSql());
+        db.exec(schema);
+        OneQuery q;
+        q.query.last();
+        q.query.setFieldText("pasokh", "یک");
+        q.query.next();
+        q.query.setFieldText("pasokh", "دو");
+        const QString error = errorOf([&] { q.query.next(); });
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(q.query.state(), Dataset::State::Browse);
+        QCOMPARE(db.scalar("SELECT pasokh FROM kolliyat WHERE id = 3"), QString("دو"));
+    }
+
     void lockedFileRefusesTheWriteAndKeepsTheText()
     {
         TestDatabase db(contentFixtureSql());
