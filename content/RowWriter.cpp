@@ -110,10 +110,15 @@ qint64 RowWriter::insert(const std::vector<Cell> &values, const std::vector<int>
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(quotedName(m_table), columns.join(QLatin1String(", ")),
                                  parameters.join(QLatin1String(", ")));
-    run(Action::Add, sql, [&](sqlite3_stmt *statement) {
+    const int rows = run(Action::Add, sql, [&](sqlite3_stmt *statement) {
         for (int i = 0; i < int(changed.size()); ++i)
             bindCell(statement, i + 1, values[changed[i]]);
     });
+    // Left out without an error (ON CONFLICT IGNORE, RAISE(IGNORE)): the last
+    // rowid would be that of an earlier insert.
+    if (rows == 0)
+        failed(Action::Add, DataError::tr("the database left it out without saying why: a rule of the table "
+                                          "ignores such a record, perhaps one like it is there already"));
     return sqlite3_last_insert_rowid(m_db);
 }
 

@@ -532,6 +532,43 @@ private slots:
         QCOMPARE(db.scalar("SELECT pasokh FROM kolliyat WHERE id = 4"), QString("پاسخ نو"));
     }
 
+    // A table may leave a new record out without an error (a rule that
+    // ignores a second record of the same title). That is no record added:
+    // it is refused with the text kept, never shown as the record added before.
+    void newRecordTheTableLeavesOut_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::newRow("a trigger ignores it")
+            << "CREATE TRIGGER oneTitle BEFORE INSERT ON kolliyat WHEN EXISTS (SELECT 1 FROM kolliyat WHERE "
+               "kholase = new.kholase) BEGIN SELECT RAISE(IGNORE); END;";
+        QTest::newRow("a unique title that ignores conflicts")
+            << "CREATE TABLE k (id INTEGER PRIMARY KEY, kholase TEXT UNIQUE ON CONFLICT IGNORE, porsesh TEXT, "
+               "pasokh TEXT, pavaraghi TEXT); INSERT INTO k SELECT * FROM kolliyat; DROP TABLE kolliyat; "
+               "ALTER TABLE k RENAME TO kolliyat;";
+    }
+    void newRecordTheTableLeavesOut()
+    {
+        QFETCH(QString, schema);
+        TestDatabase db(contentFixtureSql());
+        db.exec(schema);
+        OneQuery q;
+        q.query.append();
+        q.query.setFieldText("kholase", "سرخط نو");
+        q.query.first();
+        q.query.append();
+        q.query.setFieldText("kholase", "عنوان 1 kolliyat");
+        q.query.setFieldText("pasokh", "پاسخ من");
+        const QString error = errorOf([&] { q.query.first(); });
+        QVERIFY2(error.startsWith("Qkolliyat: Cannot add the record: "), qPrintable(error));
+        QCOMPARE(q.query.state(), Dataset::State::Insert);
+        QCOMPARE(q.query.fieldText("pasokh"), QString("پاسخ من"));
+        q.query.cancel();
+        QCOMPARE(db.count("SELECT count(*) FROM kolliyat"), 4);
+        QCOMPARE(db.count("SELECT count(*) FROM kolliyat WHERE pasokh IS NOT NULL AND id = 4"), 0);
+        q.query.replaceStatement(filterStatement(Slot::Kolliyat, "عنوان"));
+        QCOMPARE(titles(q.query), QStringList({"عنوان 1 kolliyat", "عنوان 2 kolliyat", "عنوان 3 kolliyat"}));
+    }
+
     void movingOffAnEmptyNewRecordSkipsNothing_data()
     {
         QTest::addColumn<QString>("where");  // a = appended at the end, i = inserted before row 1

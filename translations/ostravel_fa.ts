@@ -338,6 +338,10 @@ NEW-FILE نباید از پیش وجود داشته باشد؛ ACCESS-FILE تن�
         <source>reading &quot;%1&quot; in the database &quot;%2&quot; did not finish within %3 seconds; the table or view may be built never to end</source>
         <translation>خواندن «%1» در پایگاه دادهٔ «%2» در %3 ثانیه به پایان نرسید؛ شاید این جدول یا نما چنان ساخته شده باشد که هرگز پایان نیابد</translation>
     </message>
+    <message>
+        <source>the database left it out without saying why: a rule of the table ignores such a record, perhaps one like it is there already</source>
+        <translation>پایگاه داده بی آن‌که دلیلی بگوید آن را کنار گذاشت: قاعده‌ای در جدول چنین رکوردی را نمی‌پذیرد، شاید رکوردی مانند آن از پیش هست</translation>
+    </message>
 </context>
 <context>
     <name>UserFolder</name>
