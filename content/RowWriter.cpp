@@ -3,7 +3,23 @@
 #include "content/DataError.h"
 #include "content/Statement.h"
 
+// The calls of the pre-update hook are declared only with this; Debian's
+// SQLite is built with it.
+#define SQLITE_ENABLE_PREUPDATE_HOOK
 #include <sqlite3.h>
+
+#include <QScopeGuard>
+
+namespace {
+
+// Counts every row a write changes, also one deleted by a REPLACE conflict
+// resolution, which sqlite3_total_changes leaves out.
+void countRowChange(void *rows, sqlite3 *, int, const char *, const char *, sqlite3_int64, sqlite3_int64)
+{
+    ++*static_cast<qint64 *>(rows);
+}
+
+} // namespace
 
 RowWriter::RowWriter(Connection *connection, sqlite3 *db, const QString &table, const QStringList &columns,
                      const QString &rowidName)
@@ -69,11 +85,17 @@ int RowWriter::run(Action action, const QString &sql, const std::function<void(s
         failed(action, statement.prepareResult());
     bind(statement.get());
     const qint64 before = sqlite3_total_changes64(m_db);
-    const int rc = sqlite3_step(statement.get());
+    qint64 rowsChanged = 0;
+    int rc;
+    {
+        sqlite3_preupdate_hook(m_db, countRowChange, &rowsChanged);
+        const auto unhook = qScopeGuard([this] { sqlite3_preupdate_hook(m_db, nullptr, nullptr); });
+        rc = sqlite3_step(statement.get());
+    }
     if (rc != SQLITE_DONE)
         failed(action, rc);
     const int changed = sqlite3_changes(m_db);
-    m_oneRowOnly = sqlite3_total_changes64(m_db) - before == changed;
+    m_oneRowOnly = sqlite3_total_changes64(m_db) - before == changed && rowsChanged <= changed;
     return changed;
 }
 

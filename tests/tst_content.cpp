@@ -666,6 +666,13 @@ private slots:
         QTest::newRow("record deleted") << "delete" << "عنوان" << QStringList{"عنوان 2 kolliyat", "عنوان 3 kolliyat"};
         QTest::newRow("a trigger renamed another record") << "trigger" << "ماشه" << QStringList{"نام از ماشه"};
         QTest::newRow("by another query of the connection") << "other query" << "دیگر" << QStringList{"عنوان دیگر"};
+        // A unique title that resolves conflicts by replacing: the record
+        // holding the title before is deleted by the write.
+        QTest::newRow("a title that replaced another record") << "replace title" << "عنوان"
+                                                               << QStringList{"عنوان 1 kolliyat", "عنوان 3 kolliyat"};
+        QTest::newRow("a record added that replaced another") << "replace append" << "عنوان"
+                                                              << QStringList{"عنوان 1 kolliyat", "عنوان 3 kolliyat",
+                                                                             "عنوان 2 kolliyat"};
     }
     void ownWritesShowInTheNextFilter()
     {
@@ -675,9 +682,21 @@ private slots:
         TestDatabase db(contentFixtureSql());
         db.exec("CREATE TRIGGER renames AFTER UPDATE OF pasokh ON kolliyat WHEN new.pasokh = 'ماشه' "
                 "BEGIN UPDATE kolliyat SET kholase = 'نام از ماشه' WHERE id = 3; END;");
+        if (write.startsWith("replace"))
+            db.exec("CREATE TABLE k (id INTEGER PRIMARY KEY, kholase TEXT UNIQUE ON CONFLICT REPLACE, porsesh TEXT, "
+                    "pasokh TEXT, pavaraghi TEXT); INSERT INTO k SELECT * FROM kolliyat; DROP TABLE kolliyat; "
+                    "ALTER TABLE k RENAME TO kolliyat;");
         OneQuery q;
         q.query.replaceStatement(filterStatement(Slot::Kolliyat, "عنوان"));  // the titles are held
-        if (write == "title" || write == "title twice") {
+        if (write == "replace title") {
+            q.query.next();
+            q.query.setFieldText("kholase", "عنوان 1 kolliyat");
+            q.query.next();
+        } else if (write == "replace append") {
+            q.query.append();
+            q.query.setFieldText("kholase", "عنوان 2 kolliyat");
+            q.query.first();
+        } else if (write == "title" || write == "title twice") {
             q.query.setFieldText("kholase", "عنوان تازه");
             q.query.next();
             if (write == "title twice") {
