@@ -569,6 +569,42 @@ private slots:
         QCOMPARE(titles(q.query), QStringList({"عنوان 1 kolliyat", "عنوان 2 kolliyat", "عنوان 3 kolliyat"}));
     }
 
+    // A change the table ignores is no change by someone else.
+    void changeTheTableLeavesOutIsNoConflict_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a unique title that ignores conflicts")
+            << "CREATE TABLE k (id INTEGER PRIMARY KEY, kholase TEXT UNIQUE ON CONFLICT IGNORE, porsesh TEXT, "
+               "pasokh TEXT, pavaraghi TEXT); INSERT INTO k SELECT * FROM kolliyat; DROP TABLE kolliyat; "
+               "ALTER TABLE k RENAME TO kolliyat;"
+            << "edit" << "Qkolliyat: Cannot save the record: the database ignored it";
+        QTest::newRow("a trigger that keeps records")
+            << "CREATE TRIGGER keep BEFORE DELETE ON kolliyat BEGIN SELECT RAISE(IGNORE); END;"
+            << "delete" << "Qkolliyat: Cannot delete the record: the database ignored it";
+    }
+    void changeTheTableLeavesOutIsNoConflict()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QString, action);
+        QFETCH(QString, error);
+        TestDatabase db(contentFixtureSql());
+        db.exec(schema);
+        OneQuery q;
+        q.query.next();
+        QString shown;
+        if (action == "edit") {
+            q.query.setFieldText("kholase", "عنوان 1 kolliyat");
+            shown = errorOf([&] { q.query.next(); });
+            QCOMPARE(q.query.state(), Dataset::State::Edit);
+        } else {
+            shown = errorOf([&] { q.query.deleteRecord(); });
+        }
+        QVERIFY2(shown.startsWith(error), qPrintable(shown));
+        QCOMPARE(db.count("SELECT count(*) FROM kolliyat WHERE kholase = 'عنوان 2 kolliyat'"), 1);
+    }
+
     void movingOffAnEmptyNewRecordSkipsNothing_data()
     {
         QTest::addColumn<QString>("where");  // a = appended at the end, i = inserted before row 1

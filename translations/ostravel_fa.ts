@@ -339,8 +339,8 @@ NEW-FILE نباید از پیش وجود داشته باشد؛ ACCESS-FILE تن�
         <translation>خواندن «%1» در پایگاه دادهٔ «%2» در %3 ثانیه به پایان نرسید؛ شاید این جدول یا نما چنان ساخته شده باشد که هرگز پایان نیابد</translation>
     </message>
     <message>
-        <source>the database left it out without saying why: a rule of the table ignores such a record, perhaps one like it is there already</source>
-        <translation>پایگاه داده بی آن‌که دلیلی بگوید آن را کنار گذاشت: قاعده‌ای در جدول چنین رکوردی را نمی‌پذیرد، شاید رکوردی مانند آن از پیش هست</translation>
+        <source>the database ignored it without an error: a rule of the table (a trigger or a constraint) leaves such a change out</source>
+        <translation>پایگاه داده بی هیچ خطایی آن را نادیده گرفت: قاعده‌ای در جدول (یک تریگر یا یک قید) چنین تغییری را کنار می‌گذارد</translation>
     </message>
 </context>
 <context>
