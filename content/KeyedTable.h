@@ -71,11 +71,13 @@ private:
     };
     Stamp stampNow() const;
     [[noreturn]] void fail() const;
+    int lookupColumn(int field) const;
 
     Connection *m_connection;
     std::shared_ptr<sqlite3> m_db;
     QString m_table, m_rowidName, m_titleColumn;
     QStringList m_columns;
+    QList<QByteArray> m_columnNames;  // m_columns in UTF-8
     int m_titleIndex;
     HeldTitles m_titles;
     std::optional<Stamp> m_read;  // when the titles were read; none: never, or no longer to be trusted

@@ -788,6 +788,25 @@ private slots:
         QCOMPARE(db.count("SELECT count(*) FROM kolliyat"), 2);
     }
 
+    // Another program rebuilds the table with its columns in another order
+    // (as table editors do): a record that becomes current shows each field
+    // from its own column, and the list its title.
+    void recordsReadByNameAfterTheTableIsRebuilt()
+    {
+        TestDatabase db(contentFixtureSql());
+        OneQuery q;
+        db.exec("CREATE TABLE k (pasokh TEXT, id INTEGER PRIMARY KEY, porsesh TEXT, pavaraghi TEXT, kholase TEXT);"
+                "INSERT INTO k (id, kholase, porsesh, pasokh, pavaraghi) SELECT id, kholase, porsesh, pasokh, pavaraghi "
+                "FROM kolliyat; DROP TABLE kolliyat; ALTER TABLE k RENAME TO kolliyat;");
+        q.query.next();
+        QCOMPARE(q.query.fieldText("kholase"), QString("عنوان 2 kolliyat"));
+        QCOMPARE(q.query.fieldText("pasokh"), QString("پاسخ 2\r\nسطر دوم"));
+        QCOMPARE(titles(q.query), QStringList({"عنوان 1 kolliyat", "عنوان 2 kolliyat", "عنوان 3 kolliyat"}));
+        q.query.setFieldText("porsesh", "پرسش من");
+        q.query.next();
+        QCOMPARE(db.scalar("SELECT porsesh FROM kolliyat WHERE id = 2"), QString("پرسش من"));
+    }
+
     // The bound controls hear of a new result once, also when it fails to open.
     void oneNoticePerResult()
     {
