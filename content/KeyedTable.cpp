@@ -13,6 +13,9 @@ KeyedTable::KeyedTable(Connection *connection, const QString &table, const QStri
 {
     for (const QString &column : columns)
         m_columnNames << column.toUtf8();
+    Statement encoding(m_db.get(), QByteArrayLiteral("PRAGMA encoding"));
+    if (encoding.prepareResult() == SQLITE_OK && sqlite3_step(encoding.get()) == SQLITE_ROW)
+        m_utf8File = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(encoding.get(), 0)), "UTF-8") == 0;
 }
 
 // The lookup's column named like the result's field, or -1.

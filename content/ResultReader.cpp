@@ -113,8 +113,12 @@ void readKeyed(Connection *connection, const StatementForm &form, const ResultCo
     } else if (!titleColumn.isEmpty() && condition.compare(titleColumn, Qt::CaseInsensitive) == 0
                && !isValueKeyword(form.column)) {
         keyed->makeCurrent();
-        const LikePattern pattern(std::string_view(form.pattern.constData(), std::size_t(form.pattern.size())));
-        keyed->titles().matching(pattern, keys);
+        if (keyed->likeComparesHeldBytes()) {
+            const LikePattern pattern(std::string_view(form.pattern.constData(), std::size_t(form.pattern.size())));
+            keyed->titles().matching(pattern, keys);
+        } else {
+            keyed->rowsWhere(condition, form.literal, keys);
+        }
     } else {
         keyed->rowsWhere(condition, form.literal, keys);
     }

@@ -297,6 +297,11 @@ private slots:
         QTest::newRow("without rowid") << QByteArray(
             "CREATE TABLE t (porsesh TEXT PRIMARY KEY, kholase TEXT, pasokh TEXT, pavaraghi TEXT) WITHOUT ROWID;"
             "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|") << false << 5;
+        // like reads a blob as text in the file's encoding: with blob titles
+        // a UTF-16 file's filter is asked of SQLite.
+        QTest::newRow("UTF-16 file with blob titles") << QByteArray(
+            "PRAGMA encoding = 'UTF-16le'; CREATE TABLE t (kholase, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
+            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|") << false << 7;
         QTest::newRow("view") << QByteArray(
             "CREATE TABLE base (kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
             "CREATE VIEW t AS SELECT * FROM base;"
@@ -314,6 +319,11 @@ private slots:
         s.reference.exec(parts[0].left(insertAt));
         for (int i = 0; i < 400; ++i)
             s.titles << randomTitle(random);
+        // SQLite reads a blob of an odd length as UTF-16 one byte past its end.
+        if (create.contains("UTF-16"))
+            for (Title &title : s.titles)
+                if (title.kind == Title::Blob && title.bytes.size() % 2 == 1)
+                    title.bytes += 'x';
         s.reference.insert(parts[0].mid(insertAt), s.titles,
                            [](sqlite3_stmt *statement, int i) { sqlite3_bind_int(statement, 2, i + 1); });
         if (!parts[1].isEmpty())
