@@ -709,6 +709,8 @@ private slots:
         QTest::newRow("a record added that replaced another") << "replace append" << "عنوان"
                                                               << QStringList{"عنوان 1 kolliyat", "عنوان 3 kolliyat",
                                                                              "عنوان 2 kolliyat"};
+        QTest::newRow("a title the table makes of the question") << "generated" << "تازه"
+                                                                 << QStringList{"عنوان تازه"};
     }
     void ownWritesShowInTheNextFilter()
     {
@@ -722,9 +724,16 @@ private slots:
             db.exec("CREATE TABLE k (id INTEGER PRIMARY KEY, kholase TEXT UNIQUE ON CONFLICT REPLACE, porsesh TEXT, "
                     "pasokh TEXT, pavaraghi TEXT); INSERT INTO k SELECT * FROM kolliyat; DROP TABLE kolliyat; "
                     "ALTER TABLE k RENAME TO kolliyat;");
+        if (write == "generated")
+            db.exec("CREATE TABLE k (id INTEGER PRIMARY KEY, kholase TEXT AS ('عنوان ' || porsesh), porsesh TEXT, "
+                    "pasokh TEXT, pavaraghi TEXT); INSERT INTO k (id, porsesh, pasokh, pavaraghi) SELECT id, "
+                    "porsesh, pasokh, pavaraghi FROM kolliyat; DROP TABLE kolliyat; ALTER TABLE k RENAME TO kolliyat;");
         OneQuery q;
         q.query.replaceStatement(filterStatement(Slot::Kolliyat, "عنوان"));  // the titles are held
-        if (write == "replace title") {
+        if (write == "generated") {
+            q.query.setFieldText("porsesh", "تازه");
+            q.query.next();
+        } else if (write == "replace title") {
             q.query.next();
             q.query.setFieldText("kholase", "عنوان 1 kolliyat");
             q.query.next();
