@@ -353,6 +353,54 @@ private slots:
         QVERIFY2(matched > 40, "the patterns should select some rows and not others");
     }
 
+    // Another program changes the table between two filters: the second
+    // gives what SQLite gives on the file as it is then.
+    void changedByAnotherProgramBetweenFilters_data()
+    {
+        QTest::addColumn<QByteArray>("change");
+        QTest::newRow("a title made NULL") << QByteArray("UPDATE t SET kholase = NULL WHERE rowid = 2");
+        QTest::newRow("a title made a number") << QByteArray("UPDATE t SET kholase = 1234 WHERE rowid = 2");
+        QTest::newRow("a title made a real") << QByteArray("UPDATE t SET kholase = 12.5 WHERE rowid = 1");
+        QTest::newRow("a title made a blob") << QByteArray("UPDATE t SET kholase = CAST('یک دو' AS BLOB) WHERE rowid = 3");
+        QTest::newRow("rows added out of rowid order")
+            << QByteArray("INSERT INTO t (rowid, kholase) VALUES (100, 'دو صد'), (50, 'دو پنجاه'), (-1, 'دو منفی')");
+        QTest::newRow("rows deleted and added") << QByteArray(
+            "DELETE FROM t WHERE rowid = 3; INSERT INTO t (kholase) VALUES ('دو نو'); DELETE FROM t WHERE rowid = 1");
+        QTest::newRow("the table dropped and made again") << QByteArray(
+            "DROP TABLE t; CREATE TABLE t (kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
+            "INSERT INTO t (rowid, kholase, porsesh) VALUES (7, 'دو هفت', 'a'), (2, 'یک', 'b'), (5, 'دو', 'c')");
+        QTest::newRow("the table made again with its columns in another order") << QByteArray(
+            "CREATE TABLE k (pasokh TEXT, kholase TEXT, pavaraghi TEXT, porsesh TEXT);"
+            "INSERT INTO k (rowid, kholase, porsesh, pasokh) SELECT rowid, kholase, porsesh, 'x' FROM t;"
+            "DROP TABLE t; ALTER TABLE k RENAME TO t");
+        QTest::newRow("a column added") << QByteArray("ALTER TABLE t ADD COLUMN tozih TEXT DEFAULT 'دو'");
+        QTest::newRow("the table replaced by a view") << QByteArray(
+            "ALTER TABLE t RENAME TO base; CREATE VIEW t AS SELECT * FROM base WHERE rowid > 1");
+    }
+    void changedByAnotherProgramBetweenFilters()
+    {
+        QFETCH(QByteArray, change);
+        Scratch s;
+        s.reference.exec("CREATE TABLE t (kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT)");
+        s.titles = {{Title::Text, "یک دو"}, {Title::Text, "دو"}, {Title::Text, "سه"}, {Title::Text, "دو 12"}};
+        s.reference.insert("INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)", s.titles,
+                           [](sqlite3_stmt *statement, int i) { sqlite3_bind_int(statement, 2, i); });
+        s.query.setSql({QStringLiteral("SELECT * FROM t")});
+        s.query.open();
+        const QStringList statements{QStringLiteral("SELECT * FROM t where kholase like '%دو%'"),
+                                     QStringLiteral("SELECT * FROM t where kholase like '%2%'"),
+                                     QStringLiteral("SELECT * FROM t where kholase like '%'"),
+                                     QStringLiteral("SELECT * FROM t ")};
+        QString error;
+        QCOMPARE(s.rows(statements[0], &error), s.reference.rows(statements[0], &error));
+        s.reference.exec(change);
+        for (const QString &statement : statements) {
+            const QStringList ours = s.rows(statement, &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(ours, s.reference.rows(statement, &error));
+        }
+    }
+
     // Statements near the window's forms but not of them go through SQLite;
     // those that fail fail with SQLite's own words.
     void nearFormsAndErrorsAsSqlite_data()
