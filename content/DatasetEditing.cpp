@@ -171,12 +171,18 @@ void Dataset::noteWrite(bool oneRowOnly)
 void Dataset::writeUpdate()
 {
     RowWriter writer = writerFor(m_connection, m_rows, m_table, m_originColumns);
+    const std::optional<qint64> rowid = m_rows.rowid(m_current);
     try {
-        writer.update(m_rows.rowid(m_current), m_original, m_values, m_changed);
+        writer.update(rowid, m_original, m_values, m_changed);
     } catch (const DataError &e) {
         fail(e.message());
     }
     noteWrite(writer.touchedOneRowOnly());
+    // The next write of this record is checked against what the table made
+    // of this one: a trigger or a generated column may have changed more.
+    if (rowid)
+        if (auto row = writer.readBack(*rowid))
+            m_values = std::move(*row);
     m_rows.written(m_current, m_values, std::nullopt);
     m_original = m_values;
 }

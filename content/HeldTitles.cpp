@@ -27,6 +27,7 @@ void HeldTitles::append(qint64 rowid, Cell::Type type, const char *text, std::si
     const Row row{rowid, storeBytes(type, text, length, number), std::uint32_t(length), type, false, false};
     if (!m_rows.empty() && rowid <= m_rows.back().rowid)
         m_inOrder = false;
+    m_blobs = m_blobs || type == Cell::Blob;
     m_rows.push_back(row);
     m_foldedStart.push_back(qint64(m_folded.size()));
     if (type != Cell::Null)
@@ -42,6 +43,7 @@ int HeldTitles::read(sqlite3_stmt *statement, bool withTitles, const std::functi
     m_foldedStart.clear();
     m_stale.clear();
     m_inOrder = true;
+    m_blobs = false;
     std::size_t heldBefore = 0;
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -157,6 +159,7 @@ void HeldTitles::setTitle(int index, const Cell &title)
     if (!row.foldedStale)
         m_stale.push_back(index);
     row.foldedStale = true;
+    m_blobs = m_blobs || title.type == Cell::Blob;
     row.type = title.type;
     row.offset = storeBytes(title.type, text.constData(), std::size_t(text.size()), &title.integer);
     row.length = std::uint32_t(text.size());

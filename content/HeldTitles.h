@@ -41,6 +41,8 @@ public:
     // False once a row was added out of rowid order: the titles no longer
     // list the table in its own order and must be read again before a filter.
     bool inRowidOrder() const { return m_inOrder; }
+    // Whether any title is a blob, which like reads as text in the file's encoding.
+    bool holdsBlobs() const { return m_blobs; }
 
     int add(qint64 rowid, const Cell &title);
     void setTitle(int index, const Cell &title);
@@ -71,4 +73,5 @@ private:
     std::vector<qint64> m_foldedStart;    // where each row's folded title starts
     std::vector<std::int32_t> m_stale;    // rows whose folded title is out of date
     bool m_inOrder = true;
+    bool m_blobs = false;
 };

@@ -11,6 +11,24 @@ KeyedTable::KeyedTable(Connection *connection, const QString &table, const QStri
       m_titleColumn(titleColumn), m_columns(columns),
       m_titleIndex(titleColumn.isEmpty() ? -1 : int(columns.indexOf(titleColumn)))
 {
+    for (const QString &column : columns)
+        m_columnNames << column.toUtf8();
+    Statement encoding(m_db.get(), QByteArrayLiteral("PRAGMA encoding"));
+    if (encoding.prepareResult() == SQLITE_OK && sqlite3_step(encoding.get()) == SQLITE_ROW)
+        m_utf8File = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(encoding.get(), 0)), "UTF-8") == 0;
+}
+
+// The lookup's column named like the result's field, or -1.
+int KeyedTable::lookupColumn(int field) const
+{
+    const int columns = sqlite3_column_count(m_lookup);
+    const char *name = m_columnNames[field].constData();
+    if (field < columns && sqlite3_stricmp(sqlite3_column_name(m_lookup, field), name) == 0)
+        return field;
+    for (int c = 0; c < columns; ++c)
+        if (sqlite3_stricmp(sqlite3_column_name(m_lookup, c), name) == 0)
+            return c;
+    return -1;
 }
 
 KeyedTable::~KeyedTable()
@@ -111,13 +129,15 @@ std::optional<std::vector<Cell>> KeyedTable::readRow(qint64 rowid)
     std::optional<std::vector<Cell>> values;
     const int rc = sqlite3_step(m_lookup);
     if (rc == SQLITE_ROW) {
-        // The columns SELECT * gave when the result was read, also if the table changed since.
-        const int columns = sqlite3_column_count(m_lookup);
+        // The columns SELECT * gave when the result was read, each by its name:
+        // another program may have rebuilt the table since, its columns in
+        // another order.
         values.emplace();
         values->reserve(m_columns.size());
         try {
-            for (int c = 0; c < int(m_columns.size()); ++c) {
-                values->push_back(c < columns ? readCell(m_lookup, c) : Cell());
+            for (int f = 0; f < int(m_columns.size()); ++f) {
+                const int c = lookupColumn(f);
+                values->push_back(c >= 0 ? readCell(m_lookup, c) : Cell());
                 m_connection->hold(values->back().bytes.size());
             }
         } catch (const DataError &) {

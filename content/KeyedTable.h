@@ -46,6 +46,9 @@ public:
     // Throws DataError (the connection's words) when they cannot be read.
     void makeCurrent();
     const HeldTitles &titles() const { return m_titles; }
+    // Whether like gives for the held titles what it gives in SQLite: a
+    // UTF-16 file hands like a blob as UTF-16 text, not as its bytes.
+    bool likeComparesHeldBytes() const { return m_utf8File || !m_titles.holdsBlobs(); }
 
     // The indexes in titles() of the rows whose `column` is like `literal`
     // (as written in a statement), asked of SQLite, in rowid order. Throws DataError.
@@ -71,12 +74,15 @@ private:
     };
     Stamp stampNow() const;
     [[noreturn]] void fail() const;
+    int lookupColumn(int field) const;
 
     Connection *m_connection;
     std::shared_ptr<sqlite3> m_db;
     QString m_table, m_rowidName, m_titleColumn;
     QStringList m_columns;
+    QList<QByteArray> m_columnNames;  // m_columns in UTF-8
     int m_titleIndex;
+    bool m_utf8File = true;
     HeldTitles m_titles;
     std::optional<Stamp> m_read;  // when the titles were read; none: never, or no longer to be trusted
     sqlite3_stmt *m_lookup = nullptr;

@@ -113,8 +113,12 @@ void readKeyed(Connection *connection, const StatementForm &form, const ResultCo
     } else if (!titleColumn.isEmpty() && condition.compare(titleColumn, Qt::CaseInsensitive) == 0
                && !isValueKeyword(form.column)) {
         keyed->makeCurrent();
-        const LikePattern pattern(std::string_view(form.pattern.constData(), std::size_t(form.pattern.size())));
-        keyed->titles().matching(pattern, keys);
+        if (keyed->likeComparesHeldBytes()) {
+            const LikePattern pattern(std::string_view(form.pattern.constData(), std::size_t(form.pattern.size())));
+            keyed->titles().matching(pattern, keys);
+        } else {
+            keyed->rowsWhere(condition, form.literal, keys);
+        }
     } else {
         keyed->rowsWhere(condition, form.literal, keys);
     }
@@ -127,6 +131,14 @@ ResultColumns readResult(Connection *connection, const QString &text, const QStr
 {
     sqlite3 *db = connection->handle();
     const QByteArray utf8 = text.toUtf8();
+    // A statement is compiled against the schema as SQLite last read it, and a
+    // keyed result never runs it: the columns would be those of a table that
+    // another program has changed since. Any read of the schema reads it anew.
+    {
+        const Statement schema(db, QByteArrayLiteral("SELECT 1 FROM sqlite_master LIMIT 0"));
+        if (schema.prepareResult() == SQLITE_OK)
+            sqlite3_step(schema.get());
+    }
     ResultColumns columns;
     const std::optional<StatementForm> form = recogniseStatement(utf8);
     QString rowidName;

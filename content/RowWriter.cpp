@@ -3,7 +3,23 @@
 #include "content/DataError.h"
 #include "content/Statement.h"
 
+// The calls of the pre-update hook are declared only with this; Debian's
+// SQLite is built with it.
+#define SQLITE_ENABLE_PREUPDATE_HOOK
 #include <sqlite3.h>
+
+#include <QScopeGuard>
+
+namespace {
+
+// Counts every row a write changes, also one deleted by a REPLACE conflict
+// resolution, which sqlite3_total_changes leaves out.
+void countRowChange(void *rows, sqlite3 *, int, const char *, const char *, sqlite3_int64, sqlite3_int64)
+{
+    ++*static_cast<qint64 *>(rows);
+}
+
+} // namespace
 
 RowWriter::RowWriter(Connection *connection, sqlite3 *db, const QString &table, const QStringList &columns,
                      const QString &rowidName)
@@ -55,6 +71,32 @@ QString RowWriter::rowMatch(std::optional<qint64> rowid, int firstParameter) con
     return QStringLiteral("%1 = (SELECT %1 FROM %2 WHERE %3 LIMIT 1)").arg(m_rowid, quotedName(m_table), values);
 }
 
+void RowWriter::bindMatch(sqlite3_stmt *statement, int firstParameter, std::optional<qint64> rowid,
+                          const std::vector<Cell> &original) const
+{
+    for (int c = 0; c < int(original.size()); ++c)
+        bindCell(statement, firstParameter + c, original[c]);
+    if (rowid)
+        sqlite3_bind_int64(statement, firstParameter + int(m_columns.size()), *rowid);
+}
+
+// A write that changed nothing while the row is still there as read was left
+// out by the table itself (ON CONFLICT IGNORE, a trigger's RAISE(IGNORE)).
+bool RowWriter::stillAsRead(std::optional<qint64> rowid, const std::vector<Cell> &original) const
+{
+    Statement statement(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quotedName(m_table), rowMatch(rowid, 1)));
+    if (statement.prepareResult() != SQLITE_OK)
+        return false;
+    bindMatch(statement.get(), 1, rowid, original);
+    return sqlite3_step(statement.get()) == SQLITE_ROW;
+}
+
+QString RowWriter::ignoredText()
+{
+    return DataError::tr("the database ignored it without an error: a rule of the table (a trigger or a "
+                         "constraint) leaves such a change out");
+}
+
 // Runs one write; returns how many rows it changed.
 int RowWriter::run(Action action, const QString &sql, const std::function<void(sqlite3_stmt *)> &bind)
 {
@@ -69,11 +111,17 @@ int RowWriter::run(Action action, const QString &sql, const std::function<void(s
         failed(action, statement.prepareResult());
     bind(statement.get());
     const qint64 before = sqlite3_total_changes64(m_db);
-    const int rc = sqlite3_step(statement.get());
+    qint64 rowsChanged = 0;
+    int rc;
+    {
+        sqlite3_preupdate_hook(m_db, countRowChange, &rowsChanged);
+        const auto unhook = qScopeGuard([this] { sqlite3_preupdate_hook(m_db, nullptr, nullptr); });
+        rc = sqlite3_step(statement.get());
+    }
     if (rc != SQLITE_DONE)
         failed(action, rc);
     const int changed = sqlite3_changes(m_db);
-    m_oneRowOnly = sqlite3_total_changes64(m_db) - before == changed;
+    m_oneRowOnly = sqlite3_total_changes64(m_db) - before == changed && rowsChanged <= changed;
     return changed;
 }
 
@@ -89,11 +137,10 @@ void RowWriter::update(std::optional<qint64> rowid, const std::vector<Cell> &ori
     const int rows = run(Action::Save, sql, [&](sqlite3_stmt *statement) {
         for (int i = 0; i < int(changed.size()); ++i)
             bindCell(statement, i + 1, values[changed[i]]);
-        for (int c = 0; c < int(original.size()); ++c)
-            bindCell(statement, matchFrom + c, original[c]);
-        if (rowid)
-            sqlite3_bind_int64(statement, matchFrom + int(m_columns.size()), *rowid);
+        bindMatch(statement, matchFrom, rowid, original);
     });
+    if (rows == 0 && stillAsRead(rowid, original))
+        failed(Action::Save, ignoredText());
     if (rows == 0)
         throw DataError(DataError::tr("Cannot save the record: it was changed or deleted by someone else after it "
                                       "was read. Your text is kept; copy it, then reopen the list to see the "
@@ -110,10 +157,13 @@ qint64 RowWriter::insert(const std::vector<Cell> &values, const std::vector<int>
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(quotedName(m_table), columns.join(QLatin1String(", ")),
                                  parameters.join(QLatin1String(", ")));
-    run(Action::Add, sql, [&](sqlite3_stmt *statement) {
+    const int rows = run(Action::Add, sql, [&](sqlite3_stmt *statement) {
         for (int i = 0; i < int(changed.size()); ++i)
             bindCell(statement, i + 1, values[changed[i]]);
     });
+    // The last rowid would be that of an earlier insert.
+    if (rows == 0)
+        failed(Action::Add, ignoredText());
     return sqlite3_last_insert_rowid(m_db);
 }
 
@@ -139,12 +189,10 @@ std::optional<std::vector<Cell>> RowWriter::readBack(qint64 rowid) const
 void RowWriter::remove(std::optional<qint64> rowid, const std::vector<Cell> &original)
 {
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(quotedName(m_table), rowMatch(rowid, 1));
-    const int rows = run(Action::Delete, sql, [&](sqlite3_stmt *statement) {
-        for (int c = 0; c < int(original.size()); ++c)
-            bindCell(statement, 1 + c, original[c]);
-        if (rowid)
-            sqlite3_bind_int64(statement, 1 + int(m_columns.size()), *rowid);
-    });
+    const int rows = run(Action::Delete, sql,
+                         [&](sqlite3_stmt *statement) { bindMatch(statement, 1, rowid, original); });
+    if (rows == 0 && stillAsRead(rowid, original))
+        failed(Action::Delete, ignoredText());
     if (rows == 0)
         throw DataError(DataError::tr("Cannot delete the record: it was changed or deleted by someone else after "
                                       "it was read"));

@@ -43,6 +43,10 @@ private:
     enum class Action { Save, Add, Delete };
     QString rowMatch(std::optional<qint64> rowid, int firstParameter) const;
     bool tableHasRowids() const;
+    void bindMatch(sqlite3_stmt *statement, int firstParameter, std::optional<qint64> rowid,
+                   const std::vector<Cell> &original) const;
+    bool stillAsRead(std::optional<qint64> rowid, const std::vector<Cell> &original) const;
+    static QString ignoredText();
     int run(Action action, const QString &sql, const std::function<void(sqlite3_stmt *)> &bind);
     [[noreturn]] void failed(Action action, int code) const;
     [[noreturn]] void failed(Action action, const QString &why) const;

@@ -385,6 +385,33 @@ private slots:
         QCOMPARE(db.scalar("SELECT porsesh FROM kolliyat WHERE id = 1"), expected);
     }
 
+    // What the file made of the written record (a trigger, a generated
+    // column) is what the next write of it is checked against: a record
+    // written by a "next" on the last record and edited again is no conflict.
+    void recordWrittenAndEditedAgain_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::newRow("a trigger stamps the row") << "ALTER TABLE kolliyat ADD COLUMN taghir INTEGER DEFAULT 0;"
+                                                     "CREATE TRIGGER stamp AFTER UPDATE OF pasokh ON kolliyat BEGIN "
+                                                     "UPDATE kolliyat SET taghir = taghir + 1 WHERE id = new.id; END;";
+        QTest::newRow("a generated column") << "ALTER TABLE kolliyat ADD COLUMN tool INTEGER AS (length(pasokh));";
+    }
+    void recordWrittenAndEditedAgain()
+    {
+        QFETCH(QString, schema);
+        TestDatabase db(contentFixtureSql());
+        db.exec(schema);
+        OneQuery q;
+        q.query.last();
+        q.query.setFieldText("pasokh", "یک");
+        q.query.next();
+        q.query.setFieldText("pasokh", "دو");
+        const QString error = errorOf([&] { q.query.next(); });
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(q.query.state(), Dataset::State::Browse);
+        QCOMPARE(db.scalar("SELECT pasokh FROM kolliyat WHERE id = 3"), QString("دو"));
+    }
+
     void lockedFileRefusesTheWriteAndKeepsTheText()
     {
         TestDatabase db(contentFixtureSql());
@@ -505,6 +532,79 @@ private slots:
         QCOMPARE(db.scalar("SELECT pasokh FROM kolliyat WHERE id = 4"), QString("پاسخ نو"));
     }
 
+    // A table may leave a new record out without an error (a rule that
+    // ignores a second record of the same title). That is no record added:
+    // it is refused with the text kept, never shown as the record added before.
+    void newRecordTheTableLeavesOut_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::newRow("a trigger ignores it")
+            << "CREATE TRIGGER oneTitle BEFORE INSERT ON kolliyat WHEN EXISTS (SELECT 1 FROM kolliyat WHERE "
+               "kholase = new.kholase) BEGIN SELECT RAISE(IGNORE); END;";
+        QTest::newRow("a unique title that ignores conflicts")
+            << "CREATE TABLE k (id INTEGER PRIMARY KEY, kholase TEXT UNIQUE ON CONFLICT IGNORE, porsesh TEXT, "
+               "pasokh TEXT, pavaraghi TEXT); INSERT INTO k SELECT * FROM kolliyat; DROP TABLE kolliyat; "
+               "ALTER TABLE k RENAME TO kolliyat;";
+    }
+    void newRecordTheTableLeavesOut()
+    {
+        QFETCH(QString, schema);
+        TestDatabase db(contentFixtureSql());
+        db.exec(schema);
+        OneQuery q;
+        q.query.append();
+        q.query.setFieldText("kholase", "سرخط نو");
+        q.query.first();
+        q.query.append();
+        q.query.setFieldText("kholase", "عنوان 1 kolliyat");
+        q.query.setFieldText("pasokh", "پاسخ من");
+        const QString error = errorOf([&] { q.query.first(); });
+        QVERIFY2(error.startsWith("Qkolliyat: Cannot add the record: "), qPrintable(error));
+        QCOMPARE(q.query.state(), Dataset::State::Insert);
+        QCOMPARE(q.query.fieldText("pasokh"), QString("پاسخ من"));
+        q.query.cancel();
+        QCOMPARE(db.count("SELECT count(*) FROM kolliyat"), 4);
+        QCOMPARE(db.count("SELECT count(*) FROM kolliyat WHERE pasokh IS NOT NULL AND id = 4"), 0);
+        q.query.replaceStatement(filterStatement(Slot::Kolliyat, "عنوان"));
+        QCOMPARE(titles(q.query), QStringList({"عنوان 1 kolliyat", "عنوان 2 kolliyat", "عنوان 3 kolliyat"}));
+    }
+
+    // A change the table ignores is no change by someone else.
+    void changeTheTableLeavesOutIsNoConflict_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a unique title that ignores conflicts")
+            << "CREATE TABLE k (id INTEGER PRIMARY KEY, kholase TEXT UNIQUE ON CONFLICT IGNORE, porsesh TEXT, "
+               "pasokh TEXT, pavaraghi TEXT); INSERT INTO k SELECT * FROM kolliyat; DROP TABLE kolliyat; "
+               "ALTER TABLE k RENAME TO kolliyat;"
+            << "edit" << "Qkolliyat: Cannot save the record: the database ignored it";
+        QTest::newRow("a trigger that keeps records")
+            << "CREATE TRIGGER keep BEFORE DELETE ON kolliyat BEGIN SELECT RAISE(IGNORE); END;"
+            << "delete" << "Qkolliyat: Cannot delete the record: the database ignored it";
+    }
+    void changeTheTableLeavesOutIsNoConflict()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QString, action);
+        QFETCH(QString, error);
+        TestDatabase db(contentFixtureSql());
+        db.exec(schema);
+        OneQuery q;
+        q.query.next();
+        QString shown;
+        if (action == "edit") {
+            q.query.setFieldText("kholase", "عنوان 1 kolliyat");
+            shown = errorOf([&] { q.query.next(); });
+            QCOMPARE(q.query.state(), Dataset::State::Edit);
+        } else {
+            shown = errorOf([&] { q.query.deleteRecord(); });
+        }
+        QVERIFY2(shown.startsWith(error), qPrintable(shown));
+        QCOMPARE(db.count("SELECT count(*) FROM kolliyat WHERE kholase = 'عنوان 2 kolliyat'"), 1);
+    }
+
     void movingOffAnEmptyNewRecordSkipsNothing_data()
     {
         QTest::addColumn<QString>("where");  // a = appended at the end, i = inserted before row 1
@@ -602,6 +702,15 @@ private slots:
         QTest::newRow("record deleted") << "delete" << "عنوان" << QStringList{"عنوان 2 kolliyat", "عنوان 3 kolliyat"};
         QTest::newRow("a trigger renamed another record") << "trigger" << "ماشه" << QStringList{"نام از ماشه"};
         QTest::newRow("by another query of the connection") << "other query" << "دیگر" << QStringList{"عنوان دیگر"};
+        // A unique title that resolves conflicts by replacing: the record
+        // holding the title before is deleted by the write.
+        QTest::newRow("a title that replaced another record") << "replace title" << "عنوان"
+                                                               << QStringList{"عنوان 1 kolliyat", "عنوان 3 kolliyat"};
+        QTest::newRow("a record added that replaced another") << "replace append" << "عنوان"
+                                                              << QStringList{"عنوان 1 kolliyat", "عنوان 3 kolliyat",
+                                                                             "عنوان 2 kolliyat"};
+        QTest::newRow("a title the table makes of the question") << "generated" << "تازه"
+                                                                 << QStringList{"عنوان تازه"};
     }
     void ownWritesShowInTheNextFilter()
     {
@@ -611,9 +720,28 @@ private slots:
         TestDatabase db(contentFixtureSql());
         db.exec("CREATE TRIGGER renames AFTER UPDATE OF pasokh ON kolliyat WHEN new.pasokh = 'ماشه' "
                 "BEGIN UPDATE kolliyat SET kholase = 'نام از ماشه' WHERE id = 3; END;");
+        if (write.startsWith("replace"))
+            db.exec("CREATE TABLE k (id INTEGER PRIMARY KEY, kholase TEXT UNIQUE ON CONFLICT REPLACE, porsesh TEXT, "
+                    "pasokh TEXT, pavaraghi TEXT); INSERT INTO k SELECT * FROM kolliyat; DROP TABLE kolliyat; "
+                    "ALTER TABLE k RENAME TO kolliyat;");
+        if (write == "generated")
+            db.exec("CREATE TABLE k (id INTEGER PRIMARY KEY, kholase TEXT AS ('عنوان ' || porsesh), porsesh TEXT, "
+                    "pasokh TEXT, pavaraghi TEXT); INSERT INTO k (id, porsesh, pasokh, pavaraghi) SELECT id, "
+                    "porsesh, pasokh, pavaraghi FROM kolliyat; DROP TABLE kolliyat; ALTER TABLE k RENAME TO kolliyat;");
         OneQuery q;
         q.query.replaceStatement(filterStatement(Slot::Kolliyat, "عنوان"));  // the titles are held
-        if (write == "title" || write == "title twice") {
+        if (write == "generated") {
+            q.query.setFieldText("porsesh", "تازه");
+            q.query.next();
+        } else if (write == "replace title") {
+            q.query.next();
+            q.query.setFieldText("kholase", "عنوان 1 kolliyat");
+            q.query.next();
+        } else if (write == "replace append") {
+            q.query.append();
+            q.query.setFieldText("kholase", "عنوان 2 kolliyat");
+            q.query.first();
+        } else if (write == "title" || write == "title twice") {
             q.query.setFieldText("kholase", "عنوان تازه");
             q.query.next();
             if (write == "title twice") {
@@ -667,6 +795,25 @@ private slots:
         QVERIFY2(error.startsWith("Qkolliyat: Cannot save the record: it was changed or deleted by someone else"),
                  qPrintable(error));
         QCOMPARE(db.count("SELECT count(*) FROM kolliyat"), 2);
+    }
+
+    // Another program rebuilds the table with its columns in another order
+    // (as table editors do): a record that becomes current shows each field
+    // from its own column, and the list its title.
+    void recordsReadByNameAfterTheTableIsRebuilt()
+    {
+        TestDatabase db(contentFixtureSql());
+        OneQuery q;
+        db.exec("CREATE TABLE k (pasokh TEXT, id INTEGER PRIMARY KEY, porsesh TEXT, pavaraghi TEXT, kholase TEXT);"
+                "INSERT INTO k (id, kholase, porsesh, pasokh, pavaraghi) SELECT id, kholase, porsesh, pasokh, pavaraghi "
+                "FROM kolliyat; DROP TABLE kolliyat; ALTER TABLE k RENAME TO kolliyat;");
+        q.query.next();
+        QCOMPARE(q.query.fieldText("kholase"), QString("عنوان 2 kolliyat"));
+        QCOMPARE(q.query.fieldText("pasokh"), QString("پاسخ 2\r\nسطر دوم"));
+        QCOMPARE(titles(q.query), QStringList({"عنوان 1 kolliyat", "عنوان 2 kolliyat", "عنوان 3 kolliyat"}));
+        q.query.setFieldText("porsesh", "پرسش من");
+        q.query.next();
+        QCOMPARE(db.scalar("SELECT porsesh FROM kolliyat WHERE id = 2"), QString("پرسش من"));
     }
 
     // The bound controls hear of a new result once, also when it fails to open.

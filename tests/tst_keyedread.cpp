@@ -297,6 +297,11 @@ private slots:
         QTest::newRow("without rowid") << QByteArray(
             "CREATE TABLE t (porsesh TEXT PRIMARY KEY, kholase TEXT, pasokh TEXT, pavaraghi TEXT) WITHOUT ROWID;"
             "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|") << false << 5;
+        // like reads a blob as text in the file's encoding: with blob titles
+        // a UTF-16 file's filter is asked of SQLite.
+        QTest::newRow("UTF-16 file with blob titles") << QByteArray(
+            "PRAGMA encoding = 'UTF-16le'; CREATE TABLE t (kholase, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
+            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|") << false << 7;
         QTest::newRow("view") << QByteArray(
             "CREATE TABLE base (kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
             "CREATE VIEW t AS SELECT * FROM base;"
@@ -314,6 +319,11 @@ private slots:
         s.reference.exec(parts[0].left(insertAt));
         for (int i = 0; i < 400; ++i)
             s.titles << randomTitle(random);
+        // SQLite reads a blob of an odd length as UTF-16 one byte past its end.
+        if (create.contains("UTF-16"))
+            for (Title &title : s.titles)
+                if (title.kind == Title::Blob && title.bytes.size() % 2 == 1)
+                    title.bytes += 'x';
         s.reference.insert(parts[0].mid(insertAt), s.titles,
                            [](sqlite3_stmt *statement, int i) { sqlite3_bind_int(statement, 2, i + 1); });
         if (!parts[1].isEmpty())
@@ -341,6 +351,54 @@ private slots:
             matched += int(!ours.isEmpty() && ours.size() < s.titles.size());
         }
         QVERIFY2(matched > 40, "the patterns should select some rows and not others");
+    }
+
+    // Another program changes the table between two filters: the second
+    // gives what SQLite gives on the file as it is then.
+    void changedByAnotherProgramBetweenFilters_data()
+    {
+        QTest::addColumn<QByteArray>("change");
+        QTest::newRow("a title made NULL") << QByteArray("UPDATE t SET kholase = NULL WHERE rowid = 2");
+        QTest::newRow("a title made a number") << QByteArray("UPDATE t SET kholase = 1234 WHERE rowid = 2");
+        QTest::newRow("a title made a real") << QByteArray("UPDATE t SET kholase = 12.5 WHERE rowid = 1");
+        QTest::newRow("a title made a blob") << QByteArray("UPDATE t SET kholase = CAST('یک دو' AS BLOB) WHERE rowid = 3");
+        QTest::newRow("rows added out of rowid order")
+            << QByteArray("INSERT INTO t (rowid, kholase) VALUES (100, 'دو صد'), (50, 'دو پنجاه'), (-1, 'دو منفی')");
+        QTest::newRow("rows deleted and added") << QByteArray(
+            "DELETE FROM t WHERE rowid = 3; INSERT INTO t (kholase) VALUES ('دو نو'); DELETE FROM t WHERE rowid = 1");
+        QTest::newRow("the table dropped and made again") << QByteArray(
+            "DROP TABLE t; CREATE TABLE t (kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
+            "INSERT INTO t (rowid, kholase, porsesh) VALUES (7, 'دو هفت', 'a'), (2, 'یک', 'b'), (5, 'دو', 'c')");
+        QTest::newRow("the table made again with its columns in another order") << QByteArray(
+            "CREATE TABLE k (pasokh TEXT, kholase TEXT, pavaraghi TEXT, porsesh TEXT);"
+            "INSERT INTO k (rowid, kholase, porsesh, pasokh) SELECT rowid, kholase, porsesh, 'x' FROM t;"
+            "DROP TABLE t; ALTER TABLE k RENAME TO t");
+        QTest::newRow("a column added") << QByteArray("ALTER TABLE t ADD COLUMN tozih TEXT DEFAULT 'دو'");
+        QTest::newRow("the table replaced by a view") << QByteArray(
+            "ALTER TABLE t RENAME TO base; CREATE VIEW t AS SELECT * FROM base WHERE rowid > 1");
+    }
+    void changedByAnotherProgramBetweenFilters()
+    {
+        QFETCH(QByteArray, change);
+        Scratch s;
+        s.reference.exec("CREATE TABLE t (kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT)");
+        s.titles = {{Title::Text, "یک دو"}, {Title::Text, "دو"}, {Title::Text, "سه"}, {Title::Text, "دو 12"}};
+        s.reference.insert("INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)", s.titles,
+                           [](sqlite3_stmt *statement, int i) { sqlite3_bind_int(statement, 2, i); });
+        s.query.setSql({QStringLiteral("SELECT * FROM t")});
+        s.query.open();
+        const QStringList statements{QStringLiteral("SELECT * FROM t where kholase like '%دو%'"),
+                                     QStringLiteral("SELECT * FROM t where kholase like '%2%'"),
+                                     QStringLiteral("SELECT * FROM t where kholase like '%'"),
+                                     QStringLiteral("SELECT * FROM t ")};
+        QString error;
+        QCOMPARE(s.rows(statements[0], &error), s.reference.rows(statements[0], &error));
+        s.reference.exec(change);
+        for (const QString &statement : statements) {
+            const QStringList ours = s.rows(statement, &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(ours, s.reference.rows(statement, &error));
+        }
     }
 
     // Statements near the window's forms but not of them go through SQLite;

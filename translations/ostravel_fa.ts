@@ -338,6 +338,10 @@ NEW-FILE نباید از پیش وجود داشته باشد؛ ACCESS-FILE تن�
         <source>reading &quot;%1&quot; in the database &quot;%2&quot; did not finish within %3 seconds; the table or view may be built never to end</source>
         <translation>خواندن «%1» در پایگاه دادهٔ «%2» در %3 ثانیه به پایان نرسید؛ شاید این جدول یا نما چنان ساخته شده باشد که هرگز پایان نیابد</translation>
     </message>
+    <message>
+        <source>the database ignored it without an error: a rule of the table (a trigger or a constraint) leaves such a change out</source>
+        <translation>پایگاه داده بی هیچ خطایی آن را نادیده گرفت: قاعده‌ای در جدول (یک تریگر یا یک قید) چنین تغییری را کنار می‌گذارد</translation>
+    </message>
 </context>
 <context>
     <name>UserFolder</name>
