@@ -56,7 +56,8 @@ void KeyedTable::makeCurrent()
 {
     // Read before the titles: a commit in between makes them be read again next time.
     const Stamp now = stampNow();
-    if (m_read && *m_read == now && m_titles.inRowidOrder())
+    // A version that could not be asked for (-1, the file locked) proves nothing.
+    if (m_read && *m_read == now && now.dataVersion >= 0 && m_titles.inRowidOrder())
         return;
     m_read.reset();
     const bool withTitles = !m_titleColumn.isEmpty();
