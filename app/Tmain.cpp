@@ -109,8 +109,15 @@ void Tmain::wire(const BuiltWindow &built)
         {"SpeedButton7", &Tmain::SpeedButton7Click}, {"SpeedButton8", &Tmain::SpeedButton8Click},
         {"SpeedButton9", &Tmain::SpeedButton9Click}, {"SpeedButton10", &Tmain::SpeedButton10Click},
     };
-    for (const auto &[name, handler] : buttonClicks)
-        connect(control<QAbstractButton>(name), &QAbstractButton::clicked, this, handler);
+    // A screen reader can press a button it finds on the accessibility bus
+    // inside the hidden search panel; one the user cannot see does nothing.
+    for (const auto &[name, handler] : buttonClicks) {
+        auto *button = control<QAbstractButton>(name);
+        connect(button, &QAbstractButton::clicked, this, [this, button, handler = handler] {
+            if (button->isVisibleTo(this))
+                (this->*handler)();
+        });
+    }
 
     using FindHandler = void (Tmain::*)(FindDialog *);
     const std::pair<const char *, FindHandler> finds[] = {

@@ -48,11 +48,28 @@ public:
         return m_text.sliced(from, m_at - from).toByteArray();
     }
 
-    // '...' with quotes doubled, pieces joined by ' || char(0) || '.
+    // '...' with quotes doubled, or replace('...', '...', char(0)) as
+    // patternLiteral() writes a text that holds a NUL.
     bool literal(QByteArray &written, QByteArray &value)
     {
-        static constexpr QByteArrayView nulJoin = "' || char(0) || '";
         const qsizetype from = m_at;
+        if (word("replace")) {
+            QByteArray marker;
+            if (!character('(') || !quoted(value) || !text(", ") || !quoted(marker) || !text(", char(0))"))
+                return false;
+            if (!marker.isEmpty())  // as SQLite's replace() has it
+                value.replace(marker, QByteArrayView("\0", 1));
+        } else if (!quoted(value)) {
+            return false;
+        }
+        written = m_text.sliced(from, m_at - from).toByteArray();
+        return true;
+    }
+
+private:
+    // '...' with quotes doubled.
+    bool quoted(QByteArray &value)
+    {
         if (!character('\''))
             return false;
         for (;;) {
@@ -65,18 +82,21 @@ public:
             } else if (m_at + 1 < m_text.size() && m_text[m_at + 1] == '\'') {
                 value += '\'';
                 m_at += 2;
-            } else if (m_text.sliced(m_at).startsWith(nulJoin)) {
-                value += '\0';
-                m_at += nulJoin.size();
             } else {
                 ++m_at;
-                written = m_text.sliced(from, m_at - from).toByteArray();
                 return true;
             }
         }
     }
 
-private:
+    bool text(QByteArrayView exact)
+    {
+        if (!m_text.sliced(m_at).startsWith(exact))
+            return false;
+        m_at += exact.size();
+        return true;
+    }
+
     static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
     static char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
     static bool isNameStart(char c) { return (lower(c) >= 'a' && lower(c) <= 'z') || c == '_'; }

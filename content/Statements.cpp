@@ -1,18 +1,46 @@
 #include "content/Statements.h"
 
+#include <QSet>
+
 QString titleField()
 {
     return QStringLiteral("kholase");
 }
 
+namespace {
+
+// A character that `text` does not hold.
+QString absentCharacter(const QString &text)
+{
+    const QList<uint> held = text.toUcs4();
+    const QSet<uint> used(held.begin(), held.end());
+    char32_t c = 0xE000;  // private use first
+    while (used.contains(c))
+        ++c;
+    return QString::fromUcs4(&c, 1);
+}
+
+QString quoted(QString text)
+{
+    text.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+} // namespace
+
 QString patternLiteral(const QString &text)
 {
-    QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
-    pattern.replace(QLatin1Char('\''), QLatin1String("''"));
+    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    if (!pattern.contains(QChar(0)))
+        return quoted(pattern);
     // SQLite reads a statement only up to a NUL, so a NUL in the text would
-    // cut the literal short; it is joined in as char(0) and stays in the pattern.
-    pattern.replace(QChar(0), QLatin1String("' || char(0) || '"));
-    return QLatin1Char('\'') + pattern + QLatin1Char('\'');
+    // cut the literal short. It is written as a character the text does not
+    // hold and put back by one replace(): joining each NUL in with || would
+    // nest the expression one level deeper for every NUL, and a few hundred
+    // of them would pass SQLite's limit on the depth of an expression.
+    const QString marker = absentCharacter(pattern);
+    return QStringLiteral("replace(%1, %2, char(0))")
+        .arg(quoted(QString(pattern).replace(QChar(0), marker)), quoted(marker));
 }
 
 QStringList initialStatement(Slot slot)

@@ -12,7 +12,8 @@ QString titleField();
 
 // The user's text as a quoted `like` operand: '%' around it, single quotes doubled.
 // The text is otherwise kept as typed, so % and _ keep their pattern meaning;
-// only a NUL, which cannot stand in a statement's text, is joined in as char(0).
+// only a NUL, which cannot stand in a statement's text, makes the operand
+// replace('<text with a character it lacks for each NUL>', '<that character>', char(0)).
 QString patternLiteral(const QString &text);
 
 // The two-line statement each query opens with at start-up.

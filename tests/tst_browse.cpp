@@ -4,6 +4,7 @@
 #include "controls/DBMemo.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -158,6 +159,25 @@ private slots:
         f.click("Label7");  // a link closes the search view
         verifyOnlyShown(f, "motefar");
         QCOMPARE(f.find("Image2")->pos(), QPoint(658, 277));
+    }
+
+    // The search panel's buttons stay on the accessibility bus while the panel
+    // is hidden; a screen reader pressing them there changes nothing.
+    void hiddenSearchButtonsPressedByAScreenReader()
+    {
+        WindowFixture f;
+        f.click("Label6");
+        const QStringList statement = f.find<Query>("qpnamaz")->sql();
+        for (const char *button : {"SpeedButton9", "SpeedButton10"}) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(f.find(button));
+            QVERIFY(iface->state().invisible);
+            iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTest::qWait(250);  // a press is a click a moment later
+        }
+        verifyOnlyShown(f, "vajeb");
+        QCOMPARE(f.find("Image2")->pos(), QPoint(658, 176));
+        QCOMPARE(f.find<Query>("qpnamaz")->sql(), statement);
+        QCOMPARE(f.boxes.texts(), QStringList());
     }
 
     void navigationButtons_data()

@@ -73,6 +73,7 @@ private slots:
         QTest::newRow("direction mark skipped in the title") << "علیرضا" << 1;
         QTest::newRow("direction mark skipped in the text") << "علی" + QString(rlm) + "رضا" << 1;
         QTest::newRow("NUL and control characters") << QString("ت ") + QChar(0) + QChar('\t') + QChar(1) << 1;
+        QTest::newRow("a thousand NULs") << QString(1000, QChar(0)) << 0;
         QTest::newRow("100,000 letters") << longTail << 1;
         QTest::newRow("100,000 letters, the last one other") << longTail.chopped(1) + "x" << 0;
     }

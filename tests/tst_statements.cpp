@@ -19,7 +19,10 @@ private slots:
         QTest::newRow("percent and underscore kept") << "5%_a" << "'%5%_a%'";
         QTest::newRow("blanks kept") << "  " << "'%  %'";
         QTest::newRow("double quote and backslash kept") << "a\"b\\c" << "'%a\"b\\c%'";
-        QTest::newRow("NUL joined in") << QString("a") + QChar(0) + "b" + QChar(0) << "'%a' || char(0) || 'b' || char(0) || '%'";
+        QTest::newRow("NUL put back by replace") << QString("a") + QChar(0) + "b" + QChar(0)
+                                                 << "replace('%a\uE000b\uE000%', '\uE000', char(0))";
+        QTest::newRow("NUL, the marker taken") << QString("'") + QChar(0) + QChar(0xE000)
+                                               << "replace('%''\uE001\uE000%', '\uE001', char(0))";
         QTest::newRow("hostile") << "x'; DROP TABLE kolliyat; --" << "'%x''; DROP TABLE kolliyat; --%'";
     }
     void patternLiteral()
