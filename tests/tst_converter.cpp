@@ -1,14 +1,18 @@
 #include "JetDump.h"
+#include "JetWriter.h"
 
 #include "content/Connection.h"
 #include "content/Query.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <csignal>
 #include <sqlite3.h>
 
 namespace {
@@ -90,6 +94,47 @@ private slots:
             QCOMPARE(query.recordCount(), 4);
         }
         QDir::setCurrent(previous);
+    }
+
+    // A reader who stops a conversion (Ctrl+C, the terminal closed, kill)
+    // finds neither the new file nor the half-written copy in the folder.
+    void stoppedRunLeavesNothingBehind_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("interrupted") << SIGINT;
+        QTest::newRow("terminated") << SIGTERM;
+        QTest::newRow("hung up") << SIGHUP;
+    }
+    void stoppedRunLeavesNothingBehind()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        const QString input = dir.filePath("big.mdb");
+        {
+            // Some 30 MB, read for long enough to be stopped halfway.
+            JetWriter writer(jetFixture("kalam-jet4.mdb"), "kolliyat");
+            const QString answer = QString("سطری از پاسخ بلند\r\n").repeated(60);
+            for (int id = 1; id <= 8000; ++id)
+                writer.addRow({id, QString("عنوان %1").arg(id), "پرسش", answer, QVariant()});
+            writer.save(input);
+        }
+        QVERIFY(QDir(dir.path()).mkdir("out"));
+        const QString folder = dir.filePath("out");
+        const auto files = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden); };
+
+        QProcess process;
+        process.start(QStringLiteral(MDB2SQLITE), {input, folder + "/kalam.mdb"});
+        QVERIFY(process.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (files().isEmpty() && process.state() == QProcess::Running && waited.elapsed() < 10000)
+            QThread::usleep(200);
+        QVERIFY2(process.state() == QProcess::Running, "the conversion ended before it could be stopped");
+        QVERIFY(!files().isEmpty());
+        ::kill(pid_t(process.processId()), signal);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(files(), QStringList());
     }
 
     void refusals_data()
