@@ -212,7 +212,14 @@ public:
     void copyRows()
     {
         mdb_rewind_table(m_table);
-        while (mdb_read_next_dpg(m_table)) {
+        bool pageSkipped = false;
+        while (true) {
+            // libmdb passes over a page of the table's usage map that is not a data page of the table.
+            const gint32 listed = mdb_map_find_next(m_mdb, m_table->usage_map, m_table->map_sz, m_table->cur_phys_pg);
+            const int read = mdb_read_next_dpg(m_table);
+            pageSkipped = pageSkipped || (listed > 0 && read != listed);
+            if (!read)
+                break;
             const guint32 page = m_table->cur_phys_pg;
             const int rows = mdb_get_int16(m_mdb->pg_buf, m_mdb->fmt->row_count_offset);
             for (int row = 0; row < rows; ++row) {
@@ -229,6 +236,12 @@ public:
                     copyRow(page, row, start & rowOffsetMask, size);
             }
         }
+        // Such a page is often a data page overwritten (with zeros, say): its
+        // records are missing. The count the table keeps is not always kept up
+        // to date, so it alone does not tell.
+        if (pageSkipped && m_copied < qint64(m_table->num_rows))
+            damaged(DataError::tr("the table \"%1\" holds %2 records, but only %3 of them can be read")
+                        .arg(tableName()).arg(m_table->num_rows).arg(m_copied));
     }
 
 private:
@@ -269,6 +282,7 @@ private:
             damaged(rowProblem(page, row));
         for (unsigned i = 0; i < m_table->num_cols; ++i)
             copyValue(int(i), page, row);
+        ++m_copied;
     }
 
     void copyValue(int i, guint32 page, int row)
@@ -409,6 +423,7 @@ private:
     MdbHandle *m_mdb;
     AccessTableSink &m_sink;
     qint64 m_fileSize;
+    qint64 m_copied = 0;  // records of the table read
     std::vector<MdbField> m_fields;
     std::vector<char> m_chunk;  // where mdb_ole_read puts each piece of a long value
     QByteArray m_text;

@@ -177,6 +177,12 @@ private slots:
             << ace << "the Access file is damaged: it is cut short (it refers to a page at byte 249856, but ends at "
                       "byte 245760); it is an Access 2007 or later (ACE) file, which libmdb reads only in part: "
                       "save it from Access as an Access 2000 database (.mdb)";
+        // A hole of zeros where a data page was (a download never finished,
+        // a bad sector): libmdb skips the page and the topic shows no records.
+        QByteArray hole = whole;
+        hole.replace(29 * 4096, 4096, QByteArray(4096, '\0'));  // the only data page of kolliyat
+        QTest::newRow("data page of zeros") << hole << "the Access file is damaged: the table \"kolliyat\" holds 6 "
+                                                       "records, but only 0 of them can be read";
         QTest::newRow("unknown format version") << patched({{0x14, 0x42}})
                                                 << "the Access file cannot be read: its first page is not";
     }
