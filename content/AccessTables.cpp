@@ -26,6 +26,7 @@ constexpr int rowOffsetMask = 0x1fff;
 constexpr int deletedRow = 0x8000;
 constexpr int movedRow = 0x4000;  // the row holds where it went: page << 8 | row
 constexpr int longValueHeader = 12;
+constexpr quint32 lvalOwner = 0x4c41564c;  // "LVAL" where a data page names its table
 
 [[noreturn]] void damaged(const QString &why)
 {
@@ -407,12 +408,24 @@ private:
             damaged(incomplete());
         column->cur_value_start = field.start;
         column->cur_value_len = field.siz;
+        // libmdb takes the piece from whatever page the value points to (into
+        // alt_pg_buf); one that is not a long-value page, zeros where a page
+        // was lost say, holds no part of it.
+        const auto fromLongValuePage = [&] {
+            return inRow
+                || (m_mdb->alt_pg_buf[0] == MDB_PAGE_DATA && mdb_get_int32(m_mdb->alt_pg_buf, 4) == long(lvalOwner));
+        };
         QByteArray value;
         value.reserve(length);
         size_t piece = mdb_ole_read(m_mdb, column, header, m_chunk.size());
+        if (!fromLongValuePage())
+            damaged(incomplete());
         value.append(m_chunk.data(), qsizetype(piece));
-        while (value.size() < length && (piece = mdb_ole_read_next(m_mdb, column, header)) > 0)
+        while (value.size() < length && (piece = mdb_ole_read_next(m_mdb, column, header)) > 0) {
+            if (!fromLongValuePage())
+                damaged(incomplete());
             value.append(m_chunk.data(), qsizetype(piece));
+        }
         if (value.size() < length)
             damaged(incomplete());
         value.truncate(length);

@@ -183,6 +183,16 @@ private slots:
         hole.replace(29 * 4096, 4096, QByteArray(4096, '\0'));  // the only data page of kolliyat
         QTest::newRow("data page of zeros") << hole << "the Access file is damaged: the table \"kolliyat\" holds 6 "
                                                        "records, but only 0 of them can be read";
+        // The same on a page of long values: libmdb hands on the zeros as text.
+        QByteArray footnoteHole = whole, answerHole = whole;
+        footnoteHole.replace(39 * 4096, 4096, QByteArray(4096, '\0'));  // the footnote of ejaz 5
+        answerHole.replace(55 * 4096, 4096, QByteArray(4096, '\0'));    // the last piece of elm 4's long answer
+        QTest::newRow("long-value page of zeros")
+            << footnoteHole << "the Access file is damaged: a long value of column \"pavaraghi\" in record 4 on page 36 "
+                               "of the table \"ejaz\" is incomplete";
+        QTest::newRow("piece of a long answer of zeros")
+            << answerHole << "the Access file is damaged: a long value of column \"pasokh\" in record 3 on page 44 of "
+                             "the table \"elm\" is incomplete";
         QTest::newRow("unknown format version") << patched({{0x14, 0x42}})
                                                 << "the Access file cannot be read: its first page is not";
     }
