@@ -213,7 +213,7 @@ public:
     void copyRows()
     {
         mdb_rewind_table(m_table);
-        bool pageSkipped = false;
+        bool pageSkipped = !mapPagesAreMaps();
         while (true) {
             // libmdb passes over a page of the table's usage map that is not a data page of the table.
             const gint32 listed = mdb_map_find_next(m_mdb, m_table->usage_map, m_table->map_sz, m_table->cur_phys_pg);
@@ -247,6 +247,22 @@ public:
 
 private:
     QString tableName() const { return QString::fromUtf8(m_table->name); }
+
+    // The usage map of a table of many pages (type 1) lists pages of bitmaps;
+    // libmdb reads any page there as one, so a lost one hides the data pages it listed.
+    bool mapPagesAreMaps()
+    {
+        unsigned char *map = m_table->usage_map;
+        if (!map || m_table->map_sz < 1 || map[0] != 1)
+            return true;
+        for (unsigned at = 1; at + 4 <= m_table->map_sz; at += 4) {
+            const auto page = guint32(mdb_get_int32(map, int(at)));
+            if (page != 0
+                && (mdb_read_alt_pg(m_mdb, page) != m_mdb->fmt->pg_size || m_mdb->alt_pg_buf[0] != MDB_PAGE_MAP))
+                return false;
+        }
+        return true;
+    }
     QString rowProblem(guint32 page, int row) const
     {
         return DataError::tr("record %1 on page %2 of the table \"%3\" cannot be read").arg(row).arg(page).arg(tableName());

@@ -193,6 +193,15 @@ private slots:
         QTest::newRow("piece of a long answer of zeros")
             << answerHole << "the Access file is damaged: a long value of column \"pasokh\" in record 3 on page 44 of "
                              "the table \"elm\" is incomplete";
+        // A table of many pages lists them on pages of bitmaps (as JetWriter
+        // writes it); one of those lost hides every record it listed.
+        JetWriter writer(jetFixture("kalam-jet4.mdb"), "kolliyat");
+        for (int id = 1; id <= 3; ++id)
+            writer.addRow({id, "عنوان", "پرسش", "پاسخ", QVariant()});
+        QByteArray mapHole = writer.file();
+        mapHole.replace(mapHole.size() - 4096, 4096, QByteArray(4096, '\0'));  // the last page: the bitmap
+        QTest::newRow("page of the usage map of zeros")
+            << mapHole << "the Access file is damaged: the table \"kolliyat\" holds 3 records, but only 0 of them can be read";
         QTest::newRow("unknown format version") << patched({{0x14, 0x42}})
                                                 << "the Access file cannot be read: its first page is not";
     }
