@@ -475,6 +475,94 @@ void copyTable(MdbCatalogEntry *entry, AccessTableSink &sink, qint64 fileSize)
     TableCopier(table, sink, fileSize).copyRows();
 }
 
+// An object of the file's list of objects (the system table MSysObjects).
+struct CatalogObject {
+    QByteArray name;  // UTF-8
+    qint64 id = 0, type = 0, flags = 0;
+};
+
+// Takes the rows of MSysObjects, keeping of each its name, type, flags and
+// Id (whose low three bytes are the page of a table's definition).
+class CatalogSink : public AccessTableSink
+{
+public:
+    std::vector<CatalogObject> objects;
+
+    void table(const QByteArray &, const std::vector<Column> &columns) override
+    {
+        m_columns = int(columns.size());
+        const auto find = [&](const char *name) {
+            for (int i = 0; i < m_columns; ++i)
+                if (columns[size_t(i)].name == name)
+                    return i;
+            return -1;
+        };
+        m_id = find("Id");
+        m_name = find("Name");
+        m_type = find("Type");
+        m_flags = find("Flags");
+        if (m_id < 0 || m_name < 0 || m_type < 0 || m_flags < 0)
+            damaged(DataError::tr("its list of tables cannot be read"));
+    }
+    void null() override { next(); }
+    void integer(qint64 value) override
+    {
+        if (m_at == m_id)
+            m_object.id = value;
+        else if (m_at == m_type)
+            m_object.type = value;
+        else if (m_at == m_flags)
+            m_object.flags = value;
+        next();
+    }
+    void real(double) override { next(); }
+    void utf8(const char *text, qsizetype size) override
+    {
+        if (m_at == m_name)
+            m_object.name = QByteArray(text, size);
+        next();
+    }
+    void utf16(const char *text, qsizetype size) override
+    {
+        if (m_at == m_name) {
+            QString name(size / 2, Qt::Uninitialized);
+            std::memcpy(name.data(), text, size_t(name.size()) * 2);
+            m_object.name = name.toUtf8();
+        }
+        next();
+    }
+    void blob(const char *, qsizetype) override { next(); }
+    void emptyView(const QByteArray &) override {}
+
+private:
+    void next()
+    {
+        if (++m_at < m_columns)
+            return;
+        objects.push_back(std::exchange(m_object, {}));
+        m_at = 0;
+    }
+
+    int m_columns = 0, m_at = 0, m_id = -1, m_name = -1, m_type = -1, m_flags = -1;
+    CatalogObject m_object;
+};
+
+// The file's objects, read as the tables are: libmdb 1.0's own list
+// (mdb_read_catalog) has the row flags the other way round, so it holds
+// objects deleted in Access (a table deleted and imported again appears
+// twice) and leaves out a moved one.
+std::vector<CatalogObject> readCatalog(MdbHandle *mdb, qint64 fileSize)
+{
+    MdbCatalogEntry msysObjects = {};
+    msysObjects.mdb = mdb;
+    msysObjects.object_type = MDB_TABLE;
+    msysObjects.table_pg = 2;
+    std::snprintf(msysObjects.object_name, sizeof msysObjects.object_name, "MSysObjects");
+    CatalogSink catalog;
+    copyTable(&msysObjects, catalog, fileSize);
+    return std::move(catalog.objects);
+}
+
 } // namespace
 
 namespace {
@@ -489,16 +577,18 @@ void readTables(const MappedFile &file, AccessTableSink &sink, const AccessCopyO
     try {
         const JetFile jetFile(file, source);
         MdbHandle *mdb = jetFile.handle();
-        GPtrArray *catalog = mdb_read_catalog(mdb, MDB_ANY);
-        if (!catalog)
-            damaged(DataError::tr("its list of tables cannot be read"));
         std::vector<QByteArray> queries;
-        for (guint i = 0; i < catalog->len; ++i) {
-            auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(catalog, i));
-            if (mdb_is_user_table(entry))
-                copyTable(entry, sink, file.size());
-            else if (entry->object_type == MDB_QUERY)
-                queries.emplace_back(entry->object_name);
+        for (const CatalogObject &object : readCatalog(mdb, file.size())) {
+            MdbCatalogEntry entry = {};
+            entry.mdb = mdb;
+            std::snprintf(entry.object_name, sizeof entry.object_name, "%s", object.name.constData());
+            entry.object_type = int(object.type & 0x7f);
+            entry.table_pg = (unsigned long)(object.id & 0xffffff);
+            entry.flags = int(object.flags);
+            if (mdb_is_user_table(&entry))
+                copyTable(&entry, sink, file.size());
+            else if (entry.object_type == MDB_QUERY)
+                queries.emplace_back(entry.object_name);
         }
         if (options.storedQueriesAsEmptyViews)
             for (const QByteArray &query : queries)

@@ -145,6 +145,24 @@ private slots:
             QCOMPARE(kolliyat->fieldText("id"), QString::number(id));
     }
 
+    // A table deleted in Access stays in the file's list of objects, flagged
+    // as deleted, until the file is compacted; one imported again under the
+    // same name sits beside it there. libmdb 1.0 lists both.
+    void deletedTableIsLeftOut()
+    {
+        QByteArray bytes = fixtureBytes("kalam-jet4.mdb");
+        const int qelmOffset = 14 * 4096 + 14 + 2 * 27;  // Qelm's row in the page of the list of objects
+        bytes[qelmOffset + 1] = char(quint8(bytes[qelmOffset + 1]) | 0x80);
+        bytes.replace(59114, 8, QByteArray("v\0a\0h\0y\0", 8));  // and named as a table that is there
+        TestDatabase db(FileContent{bytes});
+        ContentData content(kalamConnection);
+        QStringList seen;
+        content.openAll([&](const QString &message) { seen << message; });
+        QCOMPARE(seen, QStringList{"ADOTable3: no such table: Qelm"});
+        QCOMPARE(content.query(Slot::Namaz)->recordCount(), 4);
+        QCOMPARE(content.query(Slot::Namaz)->fieldText("id"), QString("1"));
+    }
+
     // libmdb would crash, loop or quietly leave records out on some of these:
     // each one gives a clear reason naming the file, and the file stays as it was.
     void damagedFileGivesAClearError_data()
