@@ -155,6 +155,9 @@ private slots:
                                              << "ostravel-mdb2sqlite: cannot read \"%1/cut.mdb\": the Access file is "
                                                 "damaged: it is cut short (it refers to a page at byte 249856, but "
                                                 "ends at byte 245760)\n";
+        QTest::newRow("column named twice") << "twice.mdb" << "kalam.mdb" << QByteArray() << 1
+                                            << "ostravel-mdb2sqlite: cannot read \"%1/twice.mdb\": the table \"elm\" "
+                                               "cannot be copied (duplicate column name: kholase)\n";
         QTest::newRow("folder missing") << access << "no/such/folder/kalam.mdb" << QByteArray() << 4
                                         << "ostravel-mdb2sqlite: cannot write \"%1/no/such/folder/kalam.mdb\": No such file or directory\n";
         QTest::newRow("one argument") << access << "" << QByteArray() << 2 << "Usage: ostravel-mdb2sqlite ACCESS-FILE NEW-FILE\n";
@@ -174,6 +177,12 @@ private slots:
             QFile cut(dir.filePath("cut.mdb"));
             QVERIFY(cut.open(QIODevice::WriteOnly));
             cut.write(contentOf(jetFixture("kalam-jet4.mdb")).left(60 * 4096));
+            // A damaged definition of elm: its column porsesh named kholase as well.
+            QFile twice(dir.filePath("twice.mdb"));
+            QVERIFY(twice.open(QIODevice::WriteOnly));
+            const QString kholase("kholase");
+            twice.write(contentOf(jetFixture("kalam-jet4.mdb"))
+                            .replace(40 * 4096 + 224, 14, QByteArray(reinterpret_cast<const char *>(kholase.utf16()), 14)));
         }
         if (!existing.isEmpty()) {
             QFile file(dir.filePath(output));
