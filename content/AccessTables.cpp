@@ -16,6 +16,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -437,7 +438,11 @@ private:
         if (!fromLongValuePage())
             damaged(incomplete());
         value.append(m_chunk.data(), qsizetype(piece));
-        while (value.size() < length && (piece = mdb_ole_read_next(m_mdb, column, header)) > 0) {
+        // A chain of pages that comes back to a piece already read would go
+        // on repeating it until the length is reached.
+        std::unordered_set<guint32> pieces{guint32(mdb_get_int32(header, 4))};
+        while (value.size() < length && pieces.insert(column->cur_blob_pg_row).second
+               && (piece = mdb_ole_read_next(m_mdb, column, header)) > 0) {
             if (!fromLongValuePage())
                 damaged(incomplete());
             value.append(m_chunk.data(), qsizetype(piece));

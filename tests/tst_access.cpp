@@ -211,6 +211,13 @@ private slots:
         QTest::newRow("piece of a long answer of zeros")
             << answerHole << "the Access file is damaged: a long value of column \"pasokh\" in record 3 on page 44 of "
                              "the table \"elm\" is incomplete";
+        // A long answer whose chain of pages turns back on itself: libmdb
+        // repeats the same piece until the length is reached.
+        QByteArray loop = whole;
+        loop.replace(50 * 4096 + 0x14, 4, QByteArray("\0\x32\0\0", 4));  // the piece on page 50 goes on to page 50
+        QTest::newRow("long answer going round in circles")
+            << loop << "the Access file is damaged: a long value of column \"pasokh\" in record 3 on page 44 of "
+                       "the table \"elm\" is incomplete";
         // A table of many pages lists them on pages of bitmaps (as JetWriter
         // writes it); one of those lost hides every record it listed.
         JetWriter writer(jetFixture("kalam-jet4.mdb"), "kolliyat");
