@@ -243,11 +243,12 @@ public:
     }
 
 private:
-    [[noreturn]] void refused()
+    QString cannotCopy() const
     {
-        throw CopyRefused(DataError::tr("the table \"%1\" cannot be copied (%2)")
-                              .arg(QString::fromUtf8(m_table), QString::fromUtf8(sqlite3_errmsg(m_db))));
+        return DataError::tr("the table \"%1\" cannot be copied (%2)")
+            .arg(QString::fromUtf8(m_table), QString::fromUtf8(sqlite3_errmsg(m_db)));
     }
+    [[noreturn]] void refused() { throw CopyRefused(cannotCopy()); }
 
     bool text(QByteArray &into)
     {
@@ -280,8 +281,13 @@ private:
         m_texts.assign(count, QByteArray());
         sqlite3_finalize(std::exchange(m_insert, nullptr));
         const QByteArray create = "CREATE TABLE " + identifier(m_table) + " (" + columns + ")";
-        if (sqlite3_exec(m_db, create.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (const int code = sqlite3_exec(m_db, create.constData(), nullptr, nullptr, nullptr); code != SQLITE_OK) {
+            // Names SQLite does not take (a column named twice in a damaged
+            // file) are a fault of the Access file, not a failure to write.
+            if ((code & 0xff) == SQLITE_ERROR)
+                throw DataError(cannotCopy());
             refused();
+        }
         const QByteArray insert = "INSERT INTO " + identifier(m_table) + " VALUES (" + parameters + ")";
         if (sqlite3_prepare_v2(m_db, insert.constData(), int(insert.size()), &m_insert, nullptr) != SQLITE_OK)
             refused();

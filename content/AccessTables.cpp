@@ -16,6 +16,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -26,6 +27,7 @@ constexpr int rowOffsetMask = 0x1fff;
 constexpr int deletedRow = 0x8000;
 constexpr int movedRow = 0x4000;  // the row holds where it went: page << 8 | row
 constexpr int longValueHeader = 12;
+constexpr quint32 lvalOwner = 0x4c41564c;  // "LVAL" where a data page names its table
 
 [[noreturn]] void damaged(const QString &why)
 {
@@ -212,7 +214,14 @@ public:
     void copyRows()
     {
         mdb_rewind_table(m_table);
-        while (mdb_read_next_dpg(m_table)) {
+        bool pageSkipped = !mapPagesAreMaps();
+        while (true) {
+            // libmdb passes over a page of the table's usage map that is not a data page of the table.
+            const gint32 listed = mdb_map_find_next(m_mdb, m_table->usage_map, m_table->map_sz, m_table->cur_phys_pg);
+            const int read = mdb_read_next_dpg(m_table);
+            pageSkipped = pageSkipped || (listed > 0 && read != listed);
+            if (!read)
+                break;
             const guint32 page = m_table->cur_phys_pg;
             const int rows = mdb_get_int16(m_mdb->pg_buf, m_mdb->fmt->row_count_offset);
             for (int row = 0; row < rows; ++row) {
@@ -229,10 +238,32 @@ public:
                     copyRow(page, row, start & rowOffsetMask, size);
             }
         }
+        // Such a page is often a data page overwritten (with zeros, say): its
+        // records are missing. The count the table keeps is not always kept up
+        // to date, so it alone does not tell.
+        if (pageSkipped && m_copied < qint64(m_table->num_rows))
+            damaged(DataError::tr("the table \"%1\" holds %2 records, but only %3 of them can be read")
+                        .arg(tableName()).arg(m_table->num_rows).arg(m_copied));
     }
 
 private:
     QString tableName() const { return QString::fromUtf8(m_table->name); }
+
+    // The usage map of a table of many pages (type 1) lists pages of bitmaps;
+    // libmdb reads any page there as one, so a lost one hides the data pages it listed.
+    bool mapPagesAreMaps()
+    {
+        unsigned char *map = m_table->usage_map;
+        if (!map || m_table->map_sz < 1 || map[0] != 1)
+            return true;
+        for (unsigned at = 1; at + 4 <= m_table->map_sz; at += 4) {
+            const auto page = guint32(mdb_get_int32(map, int(at)));
+            if (page != 0
+                && (mdb_read_alt_pg(m_mdb, page) != m_mdb->fmt->pg_size || m_mdb->alt_pg_buf[0] != MDB_PAGE_MAP))
+                return false;
+        }
+        return true;
+    }
     QString rowProblem(guint32 page, int row) const
     {
         return DataError::tr("record %1 on page %2 of the table \"%3\" cannot be read").arg(row).arg(page).arg(tableName());
@@ -269,6 +300,7 @@ private:
             damaged(rowProblem(page, row));
         for (unsigned i = 0; i < m_table->num_cols; ++i)
             copyValue(int(i), page, row);
+        ++m_copied;
     }
 
     void copyValue(int i, guint32 page, int row)
@@ -393,12 +425,28 @@ private:
             damaged(incomplete());
         column->cur_value_start = field.start;
         column->cur_value_len = field.siz;
+        // libmdb takes the piece from whatever page the value points to (into
+        // alt_pg_buf); one that is not a long-value page, zeros where a page
+        // was lost say, holds no part of it.
+        const auto fromLongValuePage = [&] {
+            return inRow
+                || (m_mdb->alt_pg_buf[0] == MDB_PAGE_DATA && mdb_get_int32(m_mdb->alt_pg_buf, 4) == long(lvalOwner));
+        };
         QByteArray value;
         value.reserve(length);
         size_t piece = mdb_ole_read(m_mdb, column, header, m_chunk.size());
+        if (!fromLongValuePage())
+            damaged(incomplete());
         value.append(m_chunk.data(), qsizetype(piece));
-        while (value.size() < length && (piece = mdb_ole_read_next(m_mdb, column, header)) > 0)
+        // A chain of pages that comes back to a piece already read would go
+        // on repeating it until the length is reached.
+        std::unordered_set<guint32> pieces{guint32(mdb_get_int32(header, 4))};
+        while (value.size() < length && pieces.insert(column->cur_blob_pg_row).second
+               && (piece = mdb_ole_read_next(m_mdb, column, header)) > 0) {
+            if (!fromLongValuePage())
+                damaged(incomplete());
             value.append(m_chunk.data(), qsizetype(piece));
+        }
         if (value.size() < length)
             damaged(incomplete());
         value.truncate(length);
@@ -409,6 +457,7 @@ private:
     MdbHandle *m_mdb;
     AccessTableSink &m_sink;
     qint64 m_fileSize;
+    qint64 m_copied = 0;  // records of the table read
     std::vector<MdbField> m_fields;
     std::vector<char> m_chunk;  // where mdb_ole_read puts each piece of a long value
     QByteArray m_text;
@@ -431,6 +480,94 @@ void copyTable(MdbCatalogEntry *entry, AccessTableSink &sink, qint64 fileSize)
     TableCopier(table, sink, fileSize).copyRows();
 }
 
+// An object of the file's list of objects (the system table MSysObjects).
+struct CatalogObject {
+    QByteArray name;  // UTF-8
+    qint64 id = 0, type = 0, flags = 0;
+};
+
+// Takes the rows of MSysObjects, keeping of each its name, type, flags and
+// Id (whose low three bytes are the page of a table's definition).
+class CatalogSink : public AccessTableSink
+{
+public:
+    std::vector<CatalogObject> objects;
+
+    void table(const QByteArray &, const std::vector<Column> &columns) override
+    {
+        m_columns = int(columns.size());
+        const auto find = [&](const char *name) {
+            for (int i = 0; i < m_columns; ++i)
+                if (columns[size_t(i)].name == name)
+                    return i;
+            return -1;
+        };
+        m_id = find("Id");
+        m_name = find("Name");
+        m_type = find("Type");
+        m_flags = find("Flags");
+        if (m_id < 0 || m_name < 0 || m_type < 0 || m_flags < 0)
+            damaged(DataError::tr("its list of tables cannot be read"));
+    }
+    void null() override { next(); }
+    void integer(qint64 value) override
+    {
+        if (m_at == m_id)
+            m_object.id = value;
+        else if (m_at == m_type)
+            m_object.type = value;
+        else if (m_at == m_flags)
+            m_object.flags = value;
+        next();
+    }
+    void real(double) override { next(); }
+    void utf8(const char *text, qsizetype size) override
+    {
+        if (m_at == m_name)
+            m_object.name = QByteArray(text, size);
+        next();
+    }
+    void utf16(const char *text, qsizetype size) override
+    {
+        if (m_at == m_name) {
+            QString name(size / 2, Qt::Uninitialized);
+            std::memcpy(name.data(), text, size_t(name.size()) * 2);
+            m_object.name = name.toUtf8();
+        }
+        next();
+    }
+    void blob(const char *, qsizetype) override { next(); }
+    void emptyView(const QByteArray &) override {}
+
+private:
+    void next()
+    {
+        if (++m_at < m_columns)
+            return;
+        objects.push_back(std::exchange(m_object, {}));
+        m_at = 0;
+    }
+
+    int m_columns = 0, m_at = 0, m_id = -1, m_name = -1, m_type = -1, m_flags = -1;
+    CatalogObject m_object;
+};
+
+// The file's objects, read as the tables are: libmdb 1.0's own list
+// (mdb_read_catalog) has the row flags the other way round, so it holds
+// objects deleted in Access (a table deleted and imported again appears
+// twice) and leaves out a moved one.
+std::vector<CatalogObject> readCatalog(MdbHandle *mdb, qint64 fileSize)
+{
+    MdbCatalogEntry msysObjects = {};
+    msysObjects.mdb = mdb;
+    msysObjects.object_type = MDB_TABLE;
+    msysObjects.table_pg = 2;
+    std::snprintf(msysObjects.object_name, sizeof msysObjects.object_name, "MSysObjects");
+    CatalogSink catalog;
+    copyTable(&msysObjects, catalog, fileSize);
+    return std::move(catalog.objects);
+}
+
 } // namespace
 
 namespace {
@@ -445,16 +582,18 @@ void readTables(const MappedFile &file, AccessTableSink &sink, const AccessCopyO
     try {
         const JetFile jetFile(file, source);
         MdbHandle *mdb = jetFile.handle();
-        GPtrArray *catalog = mdb_read_catalog(mdb, MDB_ANY);
-        if (!catalog)
-            damaged(DataError::tr("its list of tables cannot be read"));
         std::vector<QByteArray> queries;
-        for (guint i = 0; i < catalog->len; ++i) {
-            auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(catalog, i));
-            if (mdb_is_user_table(entry))
-                copyTable(entry, sink, file.size());
-            else if (entry->object_type == MDB_QUERY)
-                queries.emplace_back(entry->object_name);
+        for (const CatalogObject &object : readCatalog(mdb, file.size())) {
+            MdbCatalogEntry entry = {};
+            entry.mdb = mdb;
+            std::snprintf(entry.object_name, sizeof entry.object_name, "%s", object.name.constData());
+            entry.object_type = int(object.type & 0x7f);
+            entry.table_pg = (unsigned long)(object.id & 0xffffff);
+            entry.flags = int(object.flags);
+            if (mdb_is_user_table(&entry))
+                copyTable(&entry, sink, file.size());
+            else if (entry.object_type == MDB_QUERY)
+                queries.emplace_back(entry.object_name);
         }
         if (options.storedQueriesAsEmptyViews)
             for (const QByteArray &query : queries)

@@ -145,6 +145,24 @@ private slots:
             QCOMPARE(kolliyat->fieldText("id"), QString::number(id));
     }
 
+    // A table deleted in Access stays in the file's list of objects, flagged
+    // as deleted, until the file is compacted; one imported again under the
+    // same name sits beside it there. libmdb 1.0 lists both.
+    void deletedTableIsLeftOut()
+    {
+        QByteArray bytes = fixtureBytes("kalam-jet4.mdb");
+        const int qelmOffset = 14 * 4096 + 14 + 2 * 27;  // Qelm's row in the page of the list of objects
+        bytes[qelmOffset + 1] = char(quint8(bytes[qelmOffset + 1]) | 0x80);
+        bytes.replace(59114, 8, QByteArray("v\0a\0h\0y\0", 8));  // and named as a table that is there
+        TestDatabase db(FileContent{bytes});
+        ContentData content(kalamConnection);
+        QStringList seen;
+        content.openAll([&](const QString &message) { seen << message; });
+        QCOMPARE(seen, QStringList{"ADOTable3: no such table: Qelm"});
+        QCOMPARE(content.query(Slot::Namaz)->recordCount(), 4);
+        QCOMPARE(content.query(Slot::Namaz)->fieldText("id"), QString("1"));
+    }
+
     // libmdb would crash, loop or quietly leave records out on some of these:
     // each one gives a clear reason naming the file, and the file stays as it was.
     void damagedFileGivesAClearError_data()
@@ -177,6 +195,38 @@ private slots:
             << ace << "the Access file is damaged: it is cut short (it refers to a page at byte 249856, but ends at "
                       "byte 245760); it is an Access 2007 or later (ACE) file, which libmdb reads only in part: "
                       "save it from Access as an Access 2000 database (.mdb)";
+        // A hole of zeros where a data page was (a download never finished,
+        // a bad sector): libmdb skips the page and the topic shows no records.
+        QByteArray hole = whole;
+        hole.replace(29 * 4096, 4096, QByteArray(4096, '\0'));  // the only data page of kolliyat
+        QTest::newRow("data page of zeros") << hole << "the Access file is damaged: the table \"kolliyat\" holds 6 "
+                                                       "records, but only 0 of them can be read";
+        // The same on a page of long values: libmdb hands on the zeros as text.
+        QByteArray footnoteHole = whole, answerHole = whole;
+        footnoteHole.replace(39 * 4096, 4096, QByteArray(4096, '\0'));  // the footnote of ejaz 5
+        answerHole.replace(55 * 4096, 4096, QByteArray(4096, '\0'));    // the last piece of elm 4's long answer
+        QTest::newRow("long-value page of zeros")
+            << footnoteHole << "the Access file is damaged: a long value of column \"pavaraghi\" in record 4 on page 36 "
+                               "of the table \"ejaz\" is incomplete";
+        QTest::newRow("piece of a long answer of zeros")
+            << answerHole << "the Access file is damaged: a long value of column \"pasokh\" in record 3 on page 44 of "
+                             "the table \"elm\" is incomplete";
+        // A long answer whose chain of pages turns back on itself: libmdb
+        // repeats the same piece until the length is reached.
+        QByteArray loop = whole;
+        loop.replace(50 * 4096 + 0x14, 4, QByteArray("\0\x32\0\0", 4));  // the piece on page 50 goes on to page 50
+        QTest::newRow("long answer going round in circles")
+            << loop << "the Access file is damaged: a long value of column \"pasokh\" in record 3 on page 44 of "
+                       "the table \"elm\" is incomplete";
+        // A table of many pages lists them on pages of bitmaps (as JetWriter
+        // writes it); one of those lost hides every record it listed.
+        JetWriter writer(jetFixture("kalam-jet4.mdb"), "kolliyat");
+        for (int id = 1; id <= 3; ++id)
+            writer.addRow({id, "عنوان", "پرسش", "پاسخ", QVariant()});
+        QByteArray mapHole = writer.file();
+        mapHole.replace(mapHole.size() - 4096, 4096, QByteArray(4096, '\0'));  // the last page: the bitmap
+        QTest::newRow("page of the usage map of zeros")
+            << mapHole << "the Access file is damaged: the table \"kolliyat\" holds 3 records, but only 0 of them can be read";
         QTest::newRow("unknown format version") << patched({{0x14, 0x42}})
                                                 << "the Access file cannot be read: its first page is not";
     }

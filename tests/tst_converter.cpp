@@ -1,14 +1,18 @@
 #include "JetDump.h"
+#include "JetWriter.h"
 
 #include "content/Connection.h"
 #include "content/Query.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <csignal>
 #include <sqlite3.h>
 
 namespace {
@@ -92,6 +96,47 @@ private slots:
         QDir::setCurrent(previous);
     }
 
+    // A reader who stops a conversion (Ctrl+C, the terminal closed, kill)
+    // finds neither the new file nor the half-written copy in the folder.
+    void stoppedRunLeavesNothingBehind_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("interrupted") << SIGINT;
+        QTest::newRow("terminated") << SIGTERM;
+        QTest::newRow("hung up") << SIGHUP;
+    }
+    void stoppedRunLeavesNothingBehind()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        const QString input = dir.filePath("big.mdb");
+        {
+            // Some 30 MB, read for long enough to be stopped halfway.
+            JetWriter writer(jetFixture("kalam-jet4.mdb"), "kolliyat");
+            const QString answer = QString("سطری از پاسخ بلند\r\n").repeated(60);
+            for (int id = 1; id <= 8000; ++id)
+                writer.addRow({id, QString("عنوان %1").arg(id), "پرسش", answer, QVariant()});
+            writer.save(input);
+        }
+        QVERIFY(QDir(dir.path()).mkdir("out"));
+        const QString folder = dir.filePath("out");
+        const auto files = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden); };
+
+        QProcess process;
+        process.start(QStringLiteral(MDB2SQLITE), {input, folder + "/kalam.mdb"});
+        QVERIFY(process.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (files().isEmpty() && process.state() == QProcess::Running && waited.elapsed() < 10000)
+            QThread::usleep(200);
+        QVERIFY2(process.state() == QProcess::Running, "the conversion ended before it could be stopped");
+        QVERIFY(!files().isEmpty());
+        ::kill(pid_t(process.processId()), signal);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(files(), QStringList());
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("input");     // a fixture, or a file name in the scratch folder
@@ -110,6 +155,9 @@ private slots:
                                              << "ostravel-mdb2sqlite: cannot read \"%1/cut.mdb\": the Access file is "
                                                 "damaged: it is cut short (it refers to a page at byte 249856, but "
                                                 "ends at byte 245760)\n";
+        QTest::newRow("column named twice") << "twice.mdb" << "kalam.mdb" << QByteArray() << 1
+                                            << "ostravel-mdb2sqlite: cannot read \"%1/twice.mdb\": the table \"elm\" "
+                                               "cannot be copied (duplicate column name: kholase)\n";
         QTest::newRow("folder missing") << access << "no/such/folder/kalam.mdb" << QByteArray() << 4
                                         << "ostravel-mdb2sqlite: cannot write \"%1/no/such/folder/kalam.mdb\": No such file or directory\n";
         QTest::newRow("one argument") << access << "" << QByteArray() << 2 << "Usage: ostravel-mdb2sqlite ACCESS-FILE NEW-FILE\n";
@@ -129,6 +177,12 @@ private slots:
             QFile cut(dir.filePath("cut.mdb"));
             QVERIFY(cut.open(QIODevice::WriteOnly));
             cut.write(contentOf(jetFixture("kalam-jet4.mdb")).left(60 * 4096));
+            // A damaged definition of elm: its column porsesh named kholase as well.
+            QFile twice(dir.filePath("twice.mdb"));
+            QVERIFY(twice.open(QIODevice::WriteOnly));
+            const QString kholase("kholase");
+            twice.write(contentOf(jetFixture("kalam-jet4.mdb"))
+                            .replace(40 * 4096 + 224, 14, QByteArray(reinterpret_cast<const char *>(kholase.utf16()), 14)));
         }
         if (!existing.isEmpty()) {
             QFile file(dir.filePath(output));

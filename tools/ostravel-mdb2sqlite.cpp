@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -69,6 +70,50 @@ QString existsAlready(const QString &path)
     return Converter::tr("\"%1\" exists already; give the name of a new file").arg(path);
 }
 
+// What a run stopped by a signal (Ctrl+C, the terminal closed, kill) removes
+// before it ends: the temporary copy, and the new file while it is being
+// written under its own name.
+const char *volatile leftOvers[2] = {};
+pid_t converterProcess = 0;
+constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void removeLeftOvers(int signal)
+{
+    if (getpid() == converterProcess)  // not the process that reads the Access file
+        for (const char *path : leftOvers)
+            if (path)
+                unlink(path);
+    raise(signal);  // the handler was reset: the signal ends the program as usual
+}
+
+// Makes the temporary file from the template `path` (mkostemp), to be removed
+// if the run is stopped; -1 and errno when it cannot be made.
+int createTemporary(QByteArray &path)
+{
+    converterProcess = getpid();
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (const int signal : stopSignals) {
+        sigaddset(&stops, signal);
+        struct sigaction action = {};
+        sigaction(signal, nullptr, &action);
+        if (action.sa_handler == SIG_IGN)  // started with nohup, or in the background
+            continue;
+        action.sa_handler = removeLeftOvers;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+    sigprocmask(SIG_BLOCK, &stops, &before);  // a stop in between would miss the new file
+    const int fd = mkostemp(path.data(), O_CLOEXEC);
+    const int code = errno;
+    if (fd >= 0)
+        leftOvers[0] = path.constData();
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    errno = code;
+    return fd;
+}
+
 bool exists(const QByteArray &path)
 {
     struct stat info;
@@ -118,6 +163,7 @@ bool linkNew(const QByteArray &temporary, const QByteArray &path, bool &existed)
         existed = errno == EEXIST;
         return false;
     }
+    leftOvers[1] = path.constData();
     bool written = copyFile(temporary, out) && fsync(out) == 0;
     const int code = errno;
     written = ::close(out) == 0 && written;
@@ -125,6 +171,7 @@ bool linkNew(const QByteArray &temporary, const QByteArray &path, bool &existed)
         unlink(path.constData());
         errno = code;
     }
+    leftOvers[1] = nullptr;
     return written;
 }
 
@@ -172,7 +219,7 @@ int main(int argc, char **argv)
     // Written beside the new name first, so that no one sees half a database under it.
     const QByteArray folder = QFile::encodeName(QFileInfo(outputName).absolutePath());
     QByteArray temporary = folder + "/.ostravel-mdb2sqlite-XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    const int fd = createTemporary(temporary);
     if (fd < 0)
         return fail(CannotWrite, cannotWrite(outputName, QString::fromLocal8Bit(strerror(errno))));
     const mode_t mask = umask(0);  // a new file's usual permissions, not the temporary file's 0600

@@ -175,6 +175,10 @@ NEW-FILE نباید از پیش وجود داشته باشد؛ ACCESS-FILE تن�
         <translation>نمی‌توان رکورد %1 در صفحهٔ %2 از جدول «%3» را خواند</translation>
     </message>
     <message>
+        <source>the table &quot;%1&quot; holds %2 records, but only %3 of them can be read</source>
+        <translation>جدول «%1» %2 رکورد دارد، اما تنها %3 رکورد آن را می‌توان خواند</translation>
+    </message>
+    <message>
         <source>a long value of column &quot;%1&quot; in record %2 on page %3 of the table &quot;%4&quot; is incomplete</source>
         <translation>مقدار بلند ستون «%1» در رکورد %2 در صفحهٔ %3 از جدول «%4» ناقص است</translation>
     </message>
