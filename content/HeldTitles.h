@@ -41,7 +41,8 @@ public:
     // False once a row was added out of rowid order: the titles no longer
     // list the table in its own order and must be read again before a filter.
     bool inRowidOrder() const { return m_inOrder; }
-    // Whether any title is a blob, which like reads as text in the file's encoding.
+    // Whether a title has been a blob since the titles were read (like reads a
+    // blob as text in the file's encoding); it stays so until they are read again.
     bool holdsBlobs() const { return m_blobs; }
 
     int add(qint64 rowid, const Cell &title);
