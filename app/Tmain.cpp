@@ -1,6 +1,7 @@
 #include "app/Tmain.h"
 #include "app/CloseGuard.h"
 #include "app/Shell.h"
+#include "app/SlotControls.h"
 #include "app/WindowBuilder.h"
 #include "app/WindowLayout.h"
 #include "browse/Navigator.h"
@@ -72,16 +73,19 @@ T *Tmain::control(const char *name) const
 void Tmain::wire(const BuiltWindow &built)
 {
     m_content = built.content;
+    std::array<QPoint, SlotCount> markerPlaces{};
+    for (const SlotControls &row : slotControls())
+        markerPlaces[slotIndex(row.slot)] = QPoint(markerLeft, row.markerTop);
     m_views = std::make_unique<ViewSwitcher>(
-        built.views, ViewSwitcher::Chrome{this, control<QWidget>("Image2"), control<QWidget>("Label8"),
+        built.views, ViewSwitcher::Chrome{this, control<QWidget>("Image2"), markerPlaces, control<QWidget>("Label8"),
                                           control<QWidget>("Panel1"), control<QWidget>("ebarat")});
     auto *count = control<AutoSizeLabel>("Label9");
     m_filter = std::make_unique<TitleFilter>(*m_content, *m_views, control<QWidget>("Label8"),
                                              [count](const QString &text) { count->setText(text); });
     m_search = std::make_unique<AdvancedSearch>(*m_content, *m_views, control<QLineEdit>("ebarat"),
                                                 control<QRadioButton>("RadioButton1"));
-    m_find = std::make_unique<AnswerFind>(this, *m_views, FoundPos);
-    m_answerFont = std::make_unique<AnswerFont>(this, *m_views);
+    m_find = std::make_unique<AnswerFind>(this, *m_views, FoundPos, findDialogNames());
+    m_answerFont = std::make_unique<AnswerFont>(this, *m_views, fontDialogNames());
     m_closing = std::make_unique<CloseGuard>(*m_content);
 
     connect(control<Hotspot>("Shape1"), &Hotspot::pressed, this, &Tmain::Shape1MouseDown);
@@ -89,19 +93,13 @@ void Tmain::wire(const BuiltWindow &built)
     connect(control<Hotspot>("Shape2"), &Hotspot::pressed, this, &Tmain::Shape2MouseDown);
     connect(control<Hotspot>("Shape3"), &Hotspot::pressed, this, &Tmain::Shape3MouseDown);
 
-    using Handler = void (Tmain::*)();
-    const std::pair<const char *, Handler> linkClicks[] = {
-        {"Label1", &Tmain::Label1Click}, {"Label3", &Tmain::Label3Click}, {"Label6", &Tmain::Label6Click},
-        {"Label4", &Tmain::Label4Click}, {"Label5", &Tmain::Label5Click}, {"Label7", &Tmain::Label7Click},
-    };
     for (const auto &[slot, link] : built.links) {
-        for (const auto &[name, handler] : linkClicks)
-            if (link->objectName() == QLatin1String(name))
-                connect(link, &AutoSizeLabel::clicked, this, handler);
+        connect(link, &AutoSizeLabel::clicked, this, [this, slot = slot] { LabelClick(slot); });
         connect(link, &AutoSizeLabel::mouseMoved, this, [this, link = link] { LabelMouseMove(link); });
         connect(link, &AutoSizeLabel::mouseLeft, this, [this, link = link] { LabelMouseLeave(link); });
     }
 
+    using Handler = void (Tmain::*)();
     const std::pair<const char *, Handler> buttonClicks[] = {
         {"SpeedButton1", &Tmain::SpeedButton1Click}, {"SpeedButton2", &Tmain::SpeedButton2Click},
         {"SpeedButton3", &Tmain::SpeedButton3Click}, {"SpeedButton4", &Tmain::SpeedButton4Click},
@@ -119,14 +117,10 @@ void Tmain::wire(const BuiltWindow &built)
         });
     }
 
-    using FindHandler = void (Tmain::*)(FindDialog *);
-    const std::pair<const char *, FindHandler> finds[] = {
-        {"FindDialog1", &Tmain::FindDialog1Find}, {"FindDialog2", &Tmain::FindDialog2Find},
-        {"FindDialog3", &Tmain::FindDialog3Find}, {"FindDialog4", &Tmain::FindDialog4Find},
-        {"FindDialog5", &Tmain::FindDialog5Find}, {"FindDialog6", &Tmain::FindDialog6Find},
-    };
-    for (const auto &[name, handler] : finds)
-        connect(control<FindDialog>(name), &FindDialog::findRequested, this, handler);
+    for (const SlotControls &row : slotControls())
+        if (row.findDialog)
+            connect(control<FindDialog>(row.findDialog), &FindDialog::findRequested, this,
+                    [this, slot = row.slot](FindDialog *sender) { FindDialogFind(slot, sender); });
 
     // Every change counts, typed or not: deleting, pasting and cutting filter too.
     connect(control<QLineEdit>("Edit1"), &QLineEdit::textChanged, this, &Tmain::Edit1Change);
@@ -166,12 +160,10 @@ void Tmain::Shape3MouseDown()
     showMinimized();
 }
 
-void Tmain::Label1Click() { m_views->switchTo(Slot::Kolliyat); }
-void Tmain::Label3Click() { m_views->switchTo(Slot::Moghadamat); }
-void Tmain::Label6Click() { m_views->switchTo(Slot::Vajeb); }
-void Tmain::Label4Click() { m_views->switchTo(Slot::Mostahab); }
-void Tmain::Label5Click() { m_views->switchTo(Slot::Namaz); }
-void Tmain::Label7Click() { m_views->switchTo(Slot::Motefar); }
+void Tmain::LabelClick(Slot slot)
+{
+    m_views->switchTo(slot);
+}
 
 void Tmain::LabelMouseMove(AutoSizeLabel *link)
 {
@@ -233,34 +225,9 @@ void Tmain::SpeedButton6Click()
     m_find->open();
 }
 
-void Tmain::FindDialog1Find(FindDialog *sender)
+void Tmain::FindDialogFind(Slot slot, FindDialog *sender)
 {
-    Dialogs::guarded(this, [this, sender] { m_find->findNext(*sender, Slot::Kolliyat); });
-}
-
-void Tmain::FindDialog2Find(FindDialog *sender)
-{
-    Dialogs::guarded(this, [this, sender] { m_find->findNext(*sender, Slot::Mostahab); });
-}
-
-void Tmain::FindDialog3Find(FindDialog *sender)
-{
-    Dialogs::guarded(this, [this, sender] { m_find->findNext(*sender, Slot::Moghadamat); });
-}
-
-void Tmain::FindDialog4Find(FindDialog *sender)
-{
-    Dialogs::guarded(this, [this, sender] { m_find->findNext(*sender, Slot::Namaz); });
-}
-
-void Tmain::FindDialog5Find(FindDialog *sender)
-{
-    Dialogs::guarded(this, [this, sender] { m_find->findNext(*sender, Slot::Vajeb); });
-}
-
-void Tmain::FindDialog6Find(FindDialog *sender)
-{
-    Dialogs::guarded(this, [this, sender] { m_find->findNext(*sender, Slot::Motefar); });
+    Dialogs::guarded(this, [this, slot, sender] { m_find->findNext(*sender, slot); });
 }
 
 void Tmain::SpeedButton7Click()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/SlotTable.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -42,12 +44,9 @@ private:
     void Shape2MouseDown();
     void Shape3MouseDown();
 
-    void Label1Click();
-    void Label3Click();
-    void Label6Click();
-    void Label4Click();
-    void Label5Click();
-    void Label7Click();
+    // Label1Click, Label3Click, ... Label7Click: a topic link's click, for the
+    // slot the window's slot table gives the link.
+    void LabelClick(Slot slot);
     void LabelMouseMove(AutoSizeLabel *link);
     void LabelMouseLeave(AutoSizeLabel *link);
 
@@ -64,12 +63,9 @@ private:
     void SpeedButton10Click();
 
     void SpeedButton6Click();
-    void FindDialog1Find(FindDialog *sender);
-    void FindDialog2Find(FindDialog *sender);
-    void FindDialog3Find(FindDialog *sender);
-    void FindDialog4Find(FindDialog *sender);
-    void FindDialog5Find(FindDialog *sender);
-    void FindDialog6Find(FindDialog *sender);
+    // FindDialog1Find ... FindDialog6Find: find next in the answer of the slot
+    // the window's slot table gives the dialog.
+    void FindDialogFind(Slot slot, FindDialog *sender);
 
     void SpeedButton7Click();
 

@@ -26,7 +26,7 @@ void ViewSwitcher::switchTo(Slot topic)
 {
     setVisible(m_chrome.countCaption, false);
     if (m_chrome.marker)
-        m_chrome.marker->move(markerLeft, slotInfo(topic).markerTop);
+        m_chrome.marker->move(m_chrome.markerPlaces[slotIndex(topic)]);
     for (Slot slot : topicSlots) {
         const TopicView &v = view(slot);
         const bool shown = slot == topic;

@@ -3,6 +3,7 @@
 #include "browse/TopicView.h"
 #include "content/SlotTable.h"
 
+#include <QPoint>
 #include <array>
 #include <optional>
 #include <span>
@@ -17,6 +18,7 @@ public:
     struct Chrome {
         QWidget *window;        // takes the focus when a switch hides the focused control
         QWidget *marker;        // Image2
+        std::array<QPoint, SlotCount> markerPlaces; // where the marker stands for each topic
         QWidget *countCaption;  // Label8
         QWidget *searchPanel;   // Panel1
         QWidget *searchTerm;    // ebarat

@@ -1,7 +1,7 @@
 #include "content/Connection.h"
-#include "content/AccessFile.h"
-#include "content/DataError.h"
-#include "content/LikePattern.h"
+#include "content/access/AccessFile.h"
+#include "content/common/DataError.h"
+#include "content/matching/LikePattern.h"
 
 #include <QDir>
 #include <QFile>

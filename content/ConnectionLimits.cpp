@@ -1,7 +1,7 @@
 // The limits of a statement of the connection: how long it may run and how
 // much a reading may bring into memory.
 #include "content/Connection.h"
-#include "content/DataError.h"
+#include "content/common/DataError.h"
 
 #include <sqlite3.h>
 

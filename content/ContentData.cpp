@@ -1,5 +1,5 @@
 #include "content/ContentData.h"
-#include "content/DataError.h"
+#include "content/common/DataError.h"
 #include "content/Statements.h"
 
 ContentData::ContentData(const QString &connectionString, QObject *parent)

@@ -2,7 +2,7 @@
 // writing are in DatasetEditing.cpp.
 #include "content/Dataset.h"
 #include "content/Connection.h"
-#include "content/DataError.h"
+#include "content/common/DataError.h"
 #include "content/ResultReader.h"
 
 #include <algorithm>

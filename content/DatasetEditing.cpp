@@ -1,7 +1,7 @@
 // Editing the current record, new records, and writing them back: the
 // other half of Dataset (Dataset.cpp opens, holds and moves).
 #include "content/Connection.h"
-#include "content/DataError.h"
+#include "content/common/DataError.h"
 #include "content/Dataset.h"
 #include "content/RowWriter.h"
 

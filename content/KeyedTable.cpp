@@ -1,6 +1,6 @@
 #include "content/KeyedTable.h"
 #include "content/Connection.h"
-#include "content/DataError.h"
+#include "content/common/DataError.h"
 #include "content/Statement.h"
 
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "content/Cell.h"
-#include "content/HeldTitles.h"
+#include "content/common/Cell.h"
+#include "content/matching/HeldTitles.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #include "content/ResultRows.h"
-#include "content/DataError.h"
+#include "content/common/DataError.h"
 
 void ResultRows::clear()
 {

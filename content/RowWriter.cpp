@@ -1,6 +1,6 @@
 #include "content/RowWriter.h"
 #include "content/Connection.h"
-#include "content/DataError.h"
+#include "content/common/DataError.h"
 #include "content/Statement.h"
 
 // The calls of the pre-update hook are declared only with this; Debian's

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/Cell.h"
+#include "content/common/Cell.h"
 
 #include <QString>
 #include <QStringList>

@@ -16,10 +16,6 @@ struct SlotInfo {
     const char *companionSource; // DataSource1..7
     const char *query;
     const char *querySource;
-    const char *link;            // topic link label, nullptr for pnamaz
-    int markerTop;               // topic marker top for the slot, -1 for pnamaz
-    const char *findDialog;      // nullptr for pnamaz
-    const char *fontDialog;
 };
 
 const std::array<SlotInfo, SlotCount> &slotTable();
@@ -29,4 +25,3 @@ constexpr int slotIndex(Slot slot) { return static_cast<int>(slot); }
 // The six topic slots in slot order (pnamaz left out).
 constexpr std::array<Slot, 6> topicSlots{Slot::Kolliyat, Slot::Moghadamat, Slot::Vajeb,
                                          Slot::Mostahab, Slot::Namaz, Slot::Motefar};
-constexpr int markerLeft = 658;

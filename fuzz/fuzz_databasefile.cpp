@@ -7,7 +7,7 @@
 // stopped and reported as any other failure), and neither the file nor its
 // folder change.
 #include "content/ContentData.h"
-#include "content/DataError.h"
+#include "content/common/DataError.h"
 #include "content/Statements.h"
 
 #include <QByteArray>

@@ -6,7 +6,7 @@
 // marks, or a NUL) the result is that of SQLite's own like. A pattern of the
 // form '%' + text + '%' matches exactly the texts whose folded form holds
 // that text folded, as the titles held in memory are searched.
-#include "content/LikePattern.h"
+#include "content/matching/LikePattern.h"
 
 #include <QString>
 #include <cstdio>

@@ -4,8 +4,8 @@
 // select exactly the records its pattern means (the same records as the
 // pattern bound as a parameter), and the database file must not change.
 #include "content/ContentData.h"
-#include "content/DataError.h"
-#include "content/LikePattern.h"
+#include "content/common/DataError.h"
+#include "content/matching/LikePattern.h"
 #include "content/Statements.h"
 
 #include <QByteArray>

@@ -41,11 +41,13 @@ void showInFont(QWidget *memo, const Dialogs::FontChoice &choice)
 
 } // namespace
 
-AnswerFont::AnswerFont(QWidget *window, const ViewSwitcher &views) : m_window(window), m_views(views)
+AnswerFont::AnswerFont(QWidget *window, const ViewSwitcher &views,
+                       const std::array<const char *, SlotCount> &dialogNames)
+    : m_window(window), m_views(views)
 {
     for (const SlotInfo &info : slotTable()) {
         auto *dialog = new FontDialog(startingFont(), window);
-        dialog->setObjectName(QLatin1String(info.fontDialog));
+        dialog->setObjectName(QLatin1String(dialogNames[slotIndex(info.slot)]));
         m_dialogs[slotIndex(info.slot)] = dialog;
     }
 }

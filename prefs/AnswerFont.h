@@ -14,10 +14,10 @@ class QWidget;
 class AnswerFont
 {
 public:
-    // Creates the seven font dialogs as the window's own, named as the slot
-    // table says, each starting from MS Sans Serif, 8 points, regular, in the
-    // window-text colour.
-    AnswerFont(QWidget *window, const ViewSwitcher &views);
+    // Creates the seven font dialogs as the window's own, with the names given
+    // in slot order, each starting from MS Sans Serif, 8 points, regular, in
+    // the window-text colour.
+    AnswerFont(QWidget *window, const ViewSwitcher &views, const std::array<const char *, SlotCount> &dialogNames);
 
     FontDialog *dialog(Slot slot) const { return m_dialogs[slotIndex(slot)]; }
 

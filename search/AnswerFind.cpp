@@ -25,12 +25,13 @@ void focus(QWidget *control)
 
 } // namespace
 
-AnswerFind::AnswerFind(QWidget *window, const ViewSwitcher &views, int &foundPos)
+AnswerFind::AnswerFind(QWidget *window, const ViewSwitcher &views, int &foundPos,
+                       const std::array<const char *, SlotCount> &dialogNames)
     : m_views(views), m_foundPos(foundPos)
 {
     for (Slot slot : topicSlots) {
         auto *dialog = new FindDialog(window);
-        dialog->setObjectName(QLatin1String(slotInfo(slot).findDialog));
+        dialog->setObjectName(QLatin1String(dialogNames[slotIndex(slot)]));
         m_dialogs[slotIndex(slot)] = dialog;
     }
 }

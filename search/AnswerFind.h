@@ -15,8 +15,10 @@ class QWidget;
 class AnswerFind
 {
 public:
-    // Creates the six find dialogs as the window's own, named as the slot table says.
-    AnswerFind(QWidget *window, const ViewSwitcher &views, int &foundPos);
+    // Creates the six find dialogs as the window's own, with the names given in
+    // slot order (nullptr: the slot has none).
+    AnswerFind(QWidget *window, const ViewSwitcher &views, int &foundPos,
+               const std::array<const char *, SlotCount> &dialogNames);
 
     FindDialog *dialog(Slot slot) const { return m_dialogs[slotIndex(slot)]; }
 

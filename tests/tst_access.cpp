@@ -4,7 +4,7 @@
 #include "TestDatabase.h"
 
 #include "content/ContentData.h"
-#include "content/DataError.h"
+#include "content/common/DataError.h"
 #include "content/Statements.h"
 
 #include <QCryptographicHash>

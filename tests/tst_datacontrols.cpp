@@ -2,7 +2,7 @@
 #include "TestDatabase.h"
 
 #include "content/Connection.h"
-#include "content/DataError.h"
+#include "content/common/DataError.h"
 #include "content/DataSource.h"
 #include "content/Query.h"
 #include "controls/AccessibleControls.h"

@@ -2,8 +2,8 @@
 #include "TestDatabase.h"
 
 #include "content/Connection.h"
-#include "content/DataError.h"
-#include "content/LikePattern.h"
+#include "content/common/DataError.h"
+#include "content/matching/LikePattern.h"
 #include "content/Query.h"
 #include "content/Statements.h"
 

@@ -1,3 +1,4 @@
+#include "app/SlotControls.h"
 #include "browse/CurrentSlot.h"
 #include "content/Statements.h"
 
@@ -76,8 +77,10 @@ private slots:
         for (const SlotInfo &info : slotTable()) {
             queries << info.query;
             companions << QString("%1/%2/%3").arg(info.companionTable, info.companionObject, info.companionSource);
-            finds << (info.findDialog ? info.findDialog : "-");
-            fonts << info.fontDialog;
+        }
+        for (const SlotControls &row : slotControls()) {
+            finds << (row.findDialog ? row.findDialog : "-");
+            fonts << row.fontDialog;
         }
         QCOMPARE(queries, (QStringList{"Qkolliyat", "Qmoghadamat", "Qvajeb", "Qmostahab", "Qnamaz", "Qmotefar", "qpnamaz"}));
         QCOMPARE(companions.first(), QString("ADOTable1/Qkolliyat/DataSource1"));

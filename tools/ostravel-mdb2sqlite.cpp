@@ -2,8 +2,8 @@
 // with its columns and rows, values exact, rows in the file's order. Never
 // replaces a file: the copy is written beside the new name and then linked
 // to it, which fails if a file of that name has appeared meanwhile.
-#include "content/AccessFile.h"
-#include "content/DataError.h"
+#include "content/access/AccessFile.h"
+#include "content/common/DataError.h"
 #include "translations/Translation.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "Checks.h"
 
-#include "content/DataError.h"
+#include "content/common/DataError.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -4,7 +4,7 @@
 
 #include "app/WebSite.h"
 #include "app/WindowLayout.h"
-#include "content/SlotTable.h"
+#include "app/SlotControls.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -123,7 +123,7 @@ Geometry geometryFor(const EditionProfile &e)
     g.titleArt = QRectF(QPointF(rect("Shape4").right() + 10, 8), QPointF(g.column.left() - 8, g.page.top() - 6));
 
     for (const TopicLink &link : e.links) {
-        const QRectF frame = QRectF(Layout::linkMarker(slotInfo(link.slot).markerTop));
+        const QRectF frame = QRectF(Layout::linkMarker(slotControls(link.slot).markerTop));
         // The marker picture covers the frame of the selected link, caption and all.
         if (!frame.contains(QRectF(link.rect)))
             std::fprintf(stderr, "%s: %s sticks out of its frame\n", qPrintable(e.name), link.name);

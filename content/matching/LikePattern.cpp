@@ -1,4 +1,4 @@
-#include "content/LikePattern.h"
+#include "content/matching/LikePattern.h"
 
 #include <array>
 #include <new>

@@ -1,5 +1,5 @@
-#include "content/AccessFile.h"
-#include "content/DataError.h"
+#include "content/access/AccessFile.h"
+#include "content/common/DataError.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>

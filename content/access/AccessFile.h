@@ -1,7 +1,7 @@
 #pragma once
 
-#include "content/AccessTables.h"
-#include "content/DataError.h"
+#include "content/access/AccessTables.h"
+#include "content/common/DataError.h"
 
 #include <QByteArray>
 #include <QString>

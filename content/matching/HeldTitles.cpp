@@ -1,5 +1,5 @@
-#include "content/HeldTitles.h"
-#include "content/LikePattern.h"
+#include "content/matching/HeldTitles.h"
+#include "content/matching/LikePattern.h"
 
 #include <sqlite3.h>
 

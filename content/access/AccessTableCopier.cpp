@@ -1,5 +1,5 @@
-#include "content/AccessTableCopier.h"
-#include "content/DataError.h"
+#include "content/access/AccessTableCopier.h"
+#include "content/common/DataError.h"
 
 #include <QScopeGuard>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/AccessTables.h"
+#include "content/access/AccessTables.h"
 
 #include <mdbtools.h>
 

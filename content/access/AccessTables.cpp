@@ -1,6 +1,6 @@
-#include "content/AccessTables.h"
-#include "content/AccessTableCopier.h"
-#include "content/DataError.h"
+#include "content/access/AccessTables.h"
+#include "content/access/AccessTableCopier.h"
+#include "content/common/DataError.h"
 
 #include <QFile>
 
