@@ -1,4 +1,5 @@
 #include "app/WindowBuilder.h"
+#include "app/SlotControls.h"
 #include "app/WindowLayout.h"
 #include "content/ContentData.h"
 #include "controls/Accessibility.h"
@@ -119,38 +120,30 @@ public:
     }
 
 private:
-    // Where the topic links and the topic-view controls stand in the layout order.
     void placeFollowers(const char *name)
     {
-        if (is(name, "Label2")) {
+        for (const Follower &follower : Layout::followers())
+            if (is(follower.after, name))
+                place(follower);
+    }
+
+    void place(const Follower &follower)
+    {
+        switch (follower.part) {
+        case ViewPart::Links:
             for (const TopicLink &link : m_edition.links)
                 topicLink(link);
-            titleText(Slot::Kolliyat);
-        } else if (is(name, "SpeedButton7")) {
-            for (Slot slot : {Slot::Moghadamat, Slot::Vajeb, Slot::Mostahab, Slot::Namaz, Slot::Motefar})
-                titleText(slot);
-        } else if (is(name, "SpeedButton8")) {
-            titleText(Slot::Pnamaz);
-        } else if (is(name, "Shape4")) {
-            grid(Slot::Kolliyat, m_window, 1);
-            questionMemo(Slot::Kolliyat, 2);
-            answerMemo(Slot::Kolliyat, 3);
-            footnoteMemo(Slot::Kolliyat, 4);
-        } else if (is(name, "Edit1")) {
-            int tab = 5;
-            for (Slot slot : {Slot::Moghadamat, Slot::Vajeb, Slot::Mostahab, Slot::Namaz, Slot::Motefar}) {
-                questionMemo(slot, tab++);
-                answerMemo(slot, tab++);
-                footnoteMemo(slot, tab++);
-                grid(slot, m_window, tab++);
-            }
-        } else if (is(name, "Image3")) {
-            grid(Slot::Pnamaz, m_parents.at("Panel1"), 1);
-        } else if (is(name, "ebarat")) {
-            // The last control of the search panel: the search slot's memos follow the panel.
-            questionMemo(Slot::Pnamaz, 26);
-            footnoteMemo(Slot::Pnamaz, 28);
-            answerMemo(Slot::Pnamaz, 27);
+            return;
+        case ViewPart::Title:
+            return titleText(follower.slot);
+        case ViewPart::Question:
+            return questionMemo(follower.slot, follower.tabOrder);
+        case ViewPart::Answer:
+            return answerMemo(follower.slot, follower.tabOrder);
+        case ViewPart::Footnote:
+            return footnoteMemo(follower.slot, follower.tabOrder);
+        case ViewPart::Grid:
+            return grid(follower.slot, m_parents.at(follower.parent ? follower.parent : "main"), follower.tabOrder);
         }
     }
 
@@ -244,7 +237,7 @@ private:
     void topicLink(const TopicLink &link)
     {
         auto *label = new AutoSizeLabel(m_window);
-        label->setObjectName(QLatin1String(link.name));
+        label->setObjectName(QLatin1String(slotControls(link.slot).link));
         label->setGeometry(link.rect);
         applyFont(label, {"Tahoma", m_edition.linkFontHeight, Layout::maroon});
         label->setCursor(Qt::PointingHandCursor);

@@ -50,6 +50,51 @@ std::vector<ControlItem> windowControls(const EditionProfile &e)
     };
 }
 
+const std::vector<Follower> &followers()
+{
+    using enum ViewPart;
+    static const std::vector<Follower> rows{
+        {"Label2", Links, Slot::Kolliyat},
+        {"Label2", Title, Slot::Kolliyat},
+        {"SpeedButton7", Title, Slot::Moghadamat},
+        {"SpeedButton7", Title, Slot::Vajeb},
+        {"SpeedButton7", Title, Slot::Mostahab},
+        {"SpeedButton7", Title, Slot::Namaz},
+        {"SpeedButton7", Title, Slot::Motefar},
+        {"SpeedButton8", Title, Slot::Pnamaz},
+        {"Shape4", Grid, Slot::Kolliyat, 1},
+        {"Shape4", Question, Slot::Kolliyat, 2},
+        {"Shape4", Answer, Slot::Kolliyat, 3},
+        {"Shape4", Footnote, Slot::Kolliyat, 4},
+        {"Edit1", Question, Slot::Moghadamat, 5},
+        {"Edit1", Answer, Slot::Moghadamat, 6},
+        {"Edit1", Footnote, Slot::Moghadamat, 7},
+        {"Edit1", Grid, Slot::Moghadamat, 8},
+        {"Edit1", Question, Slot::Vajeb, 9},
+        {"Edit1", Answer, Slot::Vajeb, 10},
+        {"Edit1", Footnote, Slot::Vajeb, 11},
+        {"Edit1", Grid, Slot::Vajeb, 12},
+        {"Edit1", Question, Slot::Mostahab, 13},
+        {"Edit1", Answer, Slot::Mostahab, 14},
+        {"Edit1", Footnote, Slot::Mostahab, 15},
+        {"Edit1", Grid, Slot::Mostahab, 16},
+        {"Edit1", Question, Slot::Namaz, 17},
+        {"Edit1", Answer, Slot::Namaz, 18},
+        {"Edit1", Footnote, Slot::Namaz, 19},
+        {"Edit1", Grid, Slot::Namaz, 20},
+        {"Edit1", Question, Slot::Motefar, 21},
+        {"Edit1", Answer, Slot::Motefar, 22},
+        {"Edit1", Footnote, Slot::Motefar, 23},
+        {"Edit1", Grid, Slot::Motefar, 24},
+        {"Image3", Grid, Slot::Pnamaz, 1, "Panel1"},
+        // The search slot's memos follow the panel's last control.
+        {"ebarat", Question, Slot::Pnamaz, 26},
+        {"ebarat", Footnote, Slot::Pnamaz, 28},
+        {"ebarat", Answer, Slot::Pnamaz, 27},
+    };
+    return rows;
+}
+
 const ControlItem &control(const std::vector<ControlItem> &controls, const char *name)
 {
     for (const ControlItem &item : controls)

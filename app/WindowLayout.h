@@ -44,6 +44,19 @@ constexpr int editBoxMaxLength = 100000;
 std::vector<ControlItem> windowControls(const EditionProfile &edition);
 const ControlItem &control(const std::vector<ControlItem> &controls, const char *name);
 
+// The topic links and the controls of the topic views, each made right after
+// a control of the table above, so that it stacks and tabs where the layout
+// puts it.
+enum class ViewPart { Links, Title, Question, Answer, Footnote, Grid };
+struct Follower {
+    const char *after;        // the control it follows
+    ViewPart part;
+    Slot slot;                // not used for the links
+    int tabOrder = -1;        // memos and grids
+    const char *parent = nullptr; // grids only; nullptr: the window itself
+};
+const std::vector<Follower> &followers();
+
 // The topic view: all seven sets lie in the same places.
 QRect titleText(const EditionProfile &edition);    // DBText + suffix
 constexpr QRect questionMemo{40, 152, 513, 97};     // Memopo + suffix

@@ -16,30 +16,44 @@ struct FontStyle {
 };
 
 struct TopicLink {
-    const char *name;    // Label1, Label3, ...
     Slot slot;
     QString caption;     // shown exactly as stored, doubled blanks included
     QRect rect;          // caption box drawn in the link font
 };
 
-// The constant data by which the five programs differ.
+// What the picture tool writes on the edition's background.
+struct EditionPictures {
+    QString title;
+    QString questionCaption;
+    QString answerCaption;
+    QString illustration;           // one of the tool's drawings by name, or empty
+};
+
+// The constant data by which the programs differ, read from the edition's
+// editions/<name>/edition.json (built in as :/editions/<name>/edition.json).
+// The values here are those of every edition that does not set its own.
 struct EditionProfile {
-    QString name;
+    int order = 0;                  // place in delivery order
+    QString name;                   // the program
     QString databaseFile;
     QString connectionString;
     std::vector<TopicLink> links;   // top to bottom; always the first two to six positions
-    int linkFontHeight;
-    int titleTop, titleHeight;      // title texts: left 288, width 217 in every edition
-    int shape1Left, shape1Width;    // web-site hotspot at the bottom: top 656, height 25
-    int gridTop, gridHeight;        // title grids of the six topic slots
-    FontStyle gridFont;
-    bool questionScrollBar;
-    int headerHeight;               // Image4
+    int linkFontHeight = 13;
+    int titleTop = 113, titleHeight = 28; // title texts: left 288, width 217 in every edition
+    int shape1Left = 208, shape1Width = 173; // web-site hotspot at the bottom: top 656, height 25
+    int gridTop = 456, gridHeight = 211; // title grids of the six topic slots
+    FontStyle gridFont{"Tahoma", 13, 0, true};
+    bool questionScrollBar = false;
+    int headerHeight = 41;          // Image4
     QString backgroundResource;     // Qt resource path of the edition's own picture
+    EditionPictures pictures;
 
     const TopicLink *link(Slot slot) const;
 };
 
-// The five editions in delivery order: moshaver, kalam, ahkam, quran, revayat.
+// Every edition built in, in delivery order (moshaver, kalam, ahkam, quran, revayat).
+// Throws std::runtime_error, naming the file, when an edition's data cannot be read.
 const std::vector<EditionProfile> &allEditions();
 const EditionProfile &edition(const QString &name); // throws std::out_of_range
+// Reads one edition's data file; throws std::runtime_error naming the file and the fault.
+EditionProfile readEdition(const QString &path);

@@ -1,6 +1,14 @@
 #include "editions/EditionProfile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <set>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -18,90 +26,97 @@ QString connectionStringFor(const QString &file, bool extendedProperties)
                          "Jet OLEDB:Compact Without Replica Repair=False;Jet OLEDB:SFP=False");
 }
 
-const FontStyle tahomaGrid{"Tahoma", 13, 0, true};
-
-EditionProfile make(const QString &name, const QString &file, std::vector<TopicLink> links)
+[[noreturn]] void fault(const QString &path, const QString &what)
 {
-    EditionProfile p;
-    p.name = name;
-    p.databaseFile = file;
-    p.connectionString = connectionStringFor(file, false);
-    p.links = std::move(links);
-    p.linkFontHeight = 13;
-    p.titleTop = 113;
-    p.titleHeight = 28;
-    p.shape1Left = 208;
-    p.shape1Width = 173;
-    p.gridTop = 456;
-    p.gridHeight = 211;
-    p.gridFont = tahomaGrid;
-    p.questionScrollBar = false;
-    p.headerHeight = 41;
-    p.backgroundResource = QStringLiteral(":/editions/%1/background.jpg").arg(name);
-    return p;
+    throw std::runtime_error((path + QStringLiteral(": ") + what).toStdString());
 }
 
-std::vector<EditionProfile> build()
+// Font families live as long as the program: the layout's fonts name them by pointer.
+const char *kept(const QString &text)
 {
-    std::vector<EditionProfile> all;
+    static std::set<std::string> pool;
+    return pool.insert(text.toStdString()).first->c_str();
+}
 
-    EditionProfile moshaver = make("moshaver", "moshavere.mdb", {
-        {"Label1", Slot::Kolliyat, ".: آثار روزه :.", {703, 111, 67, 16}},
-        {"Label3", Slot::Moghadamat, ".: تربيت فرزند :.", {695, 147, 86, 16}},
-        {"Label6", Slot::Vajeb, ".: تعادل در رفتار :.", {695, 179, 97, 16}},
-        {"Label4", Slot::Mostahab, ".: توصيه هاي تغذيه اي :.", {672, 213, 136, 16}},
-    });
-    moshaver.titleTop = 114;
-    all.push_back(moshaver);
+Slot slotNamed(const QString &path, const QString &suffix)
+{
+    for (const SlotInfo &info : slotTable())
+        if (suffix == QLatin1String(info.suffix) && info.slot != Slot::Pnamaz)
+            return info.slot;
+    fault(path, QStringLiteral("\"%1\" is not a topic slot").arg(suffix));
+}
 
-    all.push_back(make("kalam", "kalam.mdb", {
-        {"Label1", Slot::Kolliyat, ".: روزه :.", {712, 111, 47, 16}},
-        {"Label3", Slot::Moghadamat, ".: شب قدر :.", {704, 147, 72, 16}},
-        {"Label6", Slot::Vajeb, ".: امام علي (ع) :.", {694, 179, 100, 16}},
-        {"Label4", Slot::Mostahab, ".: ابتلا و توسل :.", {693, 213, 92, 16}},
-        {"Label5", Slot::Namaz, ".: شيطان :.", {704, 246, 66, 16}},
-        {"Label7", Slot::Motefar, ".: فلسفه احکام :.", {693, 281, 99, 16}},
-    }));
+QRect rectOf(const QString &path, const QJsonValue &value)
+{
+    const QJsonArray r = value.toArray();
+    if (r.size() != 4)
+        fault(path, QStringLiteral("a link's rect is [left, top, width, height]"));
+    return QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+}
 
-    EditionProfile ahkam = make("ahkam", "ramezan.mdb", {
-        {"Label1", Slot::Kolliyat, ".: نيت روزه  :.", {694, 111, 86, 18}},
-        {"Label3", Slot::Moghadamat, ".:  مبطلات روزه :.", {688, 147, 110, 18}},
-        {"Label6", Slot::Vajeb, ".: روزه مسافر :.", {693, 179, 98, 18}},
-        {"Label4", Slot::Mostahab, ".: روزه قضا :.", {700, 213, 81, 18}},
-        {"Label5", Slot::Namaz, ".: زکات فطره :.", {695, 248, 93, 18}},
-        {"Label7", Slot::Motefar, ".: ساير موارد :.", {693, 280, 95, 18}},
-    });
-    ahkam.connectionString = connectionStringFor("ramezan.mdb", true);
-    ahkam.linkFontHeight = 15;
-    ahkam.titleHeight = 22;
-    ahkam.shape1Left = 244;
-    ahkam.shape1Width = 137;
-    ahkam.gridTop = 449;
-    ahkam.gridHeight = 216;
-    ahkam.gridFont = {"B Badr", 16, 0, true};
-    all.push_back(ahkam);
+QString required(const QString &path, const QJsonObject &object, const char *key)
+{
+    const QString value = object.value(QLatin1String(key)).toString();
+    if (value.isEmpty())
+        fault(path, QStringLiteral("\"%1\" is missing").arg(QLatin1String(key)));
+    return value;
+}
 
-    EditionProfile quran = make("quran", "quran.mdb", {
-        {"Label1", Slot::Kolliyat, ".: قرآن :.", {713, 111, 48, 16}},
-        {"Label3", Slot::Moghadamat, ".: روايات :.", {710, 147, 58, 16}},
-        {"Label6", Slot::Vajeb, ".: شب قدر :.", {703, 179, 72, 16}},
-    });
-    quran.titleTop = 112;
-    all.push_back(quran);
-
-    EditionProfile revayat = make("revayat", "revayat.mdb", {
-        {"Label1", Slot::Kolliyat, ".: آيات قرآن :.", {700, 111, 74, 16}},
-        {"Label3", Slot::Moghadamat, ".: روايات  :.", {704, 147, 62, 16}},
-    });
-    revayat.titleHeight = 25;
-    revayat.questionScrollBar = true;
-    revayat.headerHeight = 49;
-    all.push_back(revayat);
-
-    return all;
+void readLayout(const QJsonObject &layout, EditionProfile &p)
+{
+    const auto number = [&layout](const char *key, int &value) {
+        value = layout.value(QLatin1String(key)).toInt(value);
+    };
+    number("linkFontHeight", p.linkFontHeight);
+    number("titleTop", p.titleTop);
+    number("titleHeight", p.titleHeight);
+    number("shape1Left", p.shape1Left);
+    number("shape1Width", p.shape1Width);
+    number("gridTop", p.gridTop);
+    number("gridHeight", p.gridHeight);
+    number("headerHeight", p.headerHeight);
+    p.questionScrollBar = layout.value(QLatin1String("questionScrollBar")).toBool(p.questionScrollBar);
+    if (const QJsonObject font = layout.value(QLatin1String("gridFont")).toObject(); !font.isEmpty())
+        p.gridFont = {kept(font.value(QLatin1String("family")).toString()),
+                      font.value(QLatin1String("pixelHeight")).toInt(), 0, true};
 }
 
 } // namespace
+
+EditionProfile readEdition(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fault(path, file.errorString());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (!document.isObject())
+        fault(path, error.errorString());
+    const QJsonObject o = document.object();
+
+    EditionProfile p;
+    p.order = o.value(QLatin1String("order")).toInt();
+    p.name = required(path, o, "program");
+    p.databaseFile = required(path, o, "database");
+    const QJsonObject layout = o.value(QLatin1String("layout")).toObject();
+    readLayout(layout, p);
+    p.connectionString = connectionStringFor(
+        p.databaseFile, layout.value(QLatin1String("connectionExtendedProperties")).toBool());
+    for (const QJsonValue &value : o.value(QLatin1String("links")).toArray()) {
+        const QJsonObject link = value.toObject();
+        p.links.push_back({slotNamed(path, link.value(QLatin1String("slot")).toString()),
+                           required(path, link, "caption"), rectOf(path, link.value(QLatin1String("rect")))});
+    }
+    if (p.links.empty())
+        fault(path, QStringLiteral("an edition has at least one topic link"));
+    const QJsonObject pictures = o.value(QLatin1String("pictures")).toObject();
+    p.pictures = {pictures.value(QLatin1String("title")).toString(),
+                  pictures.value(QLatin1String("question")).toString(),
+                  pictures.value(QLatin1String("answer")).toString(),
+                  pictures.value(QLatin1String("illustration")).toString()};
+    p.backgroundResource = QStringLiteral(":/editions/%1/background.jpg").arg(p.name);
+    return p;
+}
 
 const TopicLink *EditionProfile::link(Slot slot) const
 {
@@ -113,7 +128,16 @@ const TopicLink *EditionProfile::link(Slot slot) const
 
 const std::vector<EditionProfile> &allEditions()
 {
-    static const std::vector<EditionProfile> editions = build();
+    static const std::vector<EditionProfile> editions = [] {
+        std::vector<EditionProfile> all;
+        const QDir folder(QStringLiteral(":/editions"));
+        for (const QString &name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (const QString path = folder.filePath(name + QStringLiteral("/edition.json")); QFile::exists(path))
+                all.push_back(readEdition(path));
+        std::stable_sort(all.begin(), all.end(),
+                         [](const EditionProfile &a, const EditionProfile &b) { return a.order < b.order; });
+        return all;
+    }();
     return editions;
 }
 

@@ -257,7 +257,7 @@ private slots:
 
         QTemporaryDir folder;
         QProcess makedb;
-        makedb.start(QStringLiteral(MAKEDB), {sql, folder.filePath(file)});
+        makedb.start(QStringLiteral(MAKEDB), {QStringLiteral(SOURCE_DIR "/editions/schema.sql"), sql, folder.filePath(file)});
         QVERIFY(makedb.waitForFinished(30000));
         QVERIFY2(makedb.exitStatus() == QProcess::NormalExit && makedb.exitCode() == 0,
                  makedb.readAllStandardError().constData());

@@ -8,7 +8,8 @@
 -- ends with the note «(متن نمونه برای آزمایش برنامه)».
 --
 -- Loading: plain SQLite SQL, UTF-8 without BOM, LF line ends; run the whole file
--- once (sqlite3_exec) on an empty database. One transaction.
+-- once (sqlite3_exec) on an empty database that editions/schema.sql has just
+-- made. One transaction.
 --
 -- Tables: seven content tables (id, kholase = title, porsesh = question,
 -- pasokh = answer, pavaraghi = footnotes and sources) and seven companion tables
@@ -54,22 +55,6 @@
 --     «روزه و نشاط روحي در ماه رمضان» (روحي, Arabic yeh).
 
 BEGIN;
-
-CREATE TABLE kolliyat (id INTEGER PRIMARY KEY, kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);
-CREATE TABLE ejaz (id INTEGER PRIMARY KEY, kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);
-CREATE TABLE elm (id INTEGER PRIMARY KEY, kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);
-CREATE TABLE payambaran (id INTEGER PRIMARY KEY, kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);
-CREATE TABLE vahy (id INTEGER PRIMARY KEY, kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);
-CREATE TABLE mohamad (id INTEGER PRIMARY KEY, kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);
-CREATE TABLE pnabovat (id INTEGER PRIMARY KEY, kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);
-
-CREATE TABLE Qkolliyat (onvan TEXT);
-CREATE TABLE Qejaz (onvan TEXT);
-CREATE TABLE Qelm (onvan TEXT);
-CREATE TABLE Qpayambaran (onvan TEXT);
-CREATE TABLE Qvahy (onvan TEXT);
-CREATE TABLE Qmohamad (onvan TEXT);
-CREATE TABLE Qpnabovat (onvan TEXT);
 
 -- Companion tables: one row each, the caption of the topic.
 INSERT INTO Qkolliyat (onvan) VALUES ('آثار روزه');

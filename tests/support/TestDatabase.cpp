@@ -22,10 +22,14 @@ sqlite3 *openFile(const QString &path, int flags)
 
 QString TestDatabase::sampleSql()
 {
-    QFile file(QStringLiteral(SAMPLE_SQL));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", SAMPLE_SQL);
-    return QString::fromUtf8(file.readAll());
+    QString sql;
+    for (const char *path : {SCHEMA_SQL, SAMPLE_SQL}) {
+        QFile file(QString::fromUtf8(path));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", path);
+        sql += QString::fromUtf8(file.readAll());
+    }
+    return sql;
 }
 
 TestDatabase::TestDatabase(const QString &sql, const QString &fileName)

@@ -15,7 +15,7 @@ struct FileContent {
 class TestDatabase
 {
 public:
-    // The kalam sample content.
+    // The kalam sample content, after the schema every sample shares.
     static QString sampleSql();
 
     explicit TestDatabase(const QString &sql = sampleSql(), const QString &fileName = QStringLiteral("kalam.mdb"));

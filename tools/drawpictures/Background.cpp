@@ -2,45 +2,47 @@
 #include "Illustrations.h"
 #include "Painting.h"
 
+#include "app/SlotControls.h"
 #include "app/WebSite.h"
 #include "app/WindowLayout.h"
-#include "app/SlotControls.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 namespace Pictures {
 
 namespace {
 
 struct EditionArt {
-    const char *edition;
     QString title;
     QString questionCaption;
     QString answerCaption;
     std::function<void(QPainter &, const QRectF &)> illustration;
 };
 
-const std::vector<EditionArt> &editionArt()
+// The drawings an edition's data file may name below its topic links.
+std::function<void(QPainter &, const QRectF &)> illustrationNamed(const EditionProfile &e)
 {
-    static const std::vector<EditionArt> art{
-        {"moshaver", QStringLiteral("پرسش و پاسخ های مشاوره"), QStringLiteral("پرسش"), QStringLiteral("پاسخ"), handWithApple},
-        {"kalam", QStringLiteral("پرسش و پاسخ های کلام"), QStringLiteral("پرسش"), QStringLiteral("پاسخ"), nullptr},
-        {"ahkam", QStringLiteral("پرسش و پاسخ احکام"), QStringLiteral("پرسش"), QStringLiteral("پاسخ"), nullptr},
-        {"quran", QStringLiteral("پرسش و پاسخ های قرآن"), QStringLiteral("پرسش"), QStringLiteral("پاسخ"), childReading},
-        {"revayat", QStringLiteral("آیات و روایات ماه مبارک رمضان"), QStringLiteral("آیه / روایت"), QStringLiteral("ترجمه"), plantFromBook},
+    static const std::map<QString, std::function<void(QPainter &, const QRectF &)>> drawings{
+        {QStringLiteral("handWithApple"), handWithApple},
+        {QStringLiteral("childReading"), childReading},
+        {QStringLiteral("plantFromBook"), plantFromBook},
     };
-    return art;
+    const QString &name = e.pictures.illustration;
+    if (name.isEmpty())
+        return nullptr;
+    const auto found = drawings.find(name);
+    if (found == drawings.end())
+        throw std::out_of_range("no drawing named " + name.toStdString() + " for edition " + e.name.toStdString());
+    return found->second;
 }
 
-const EditionArt &artFor(const EditionProfile &e)
+EditionArt artFor(const EditionProfile &e)
 {
-    for (const EditionArt &a : editionArt())
-        if (e.name == QLatin1String(a.edition))
-            return a;
-    throw std::out_of_range("no artwork for edition " + e.name.toStdString());
+    return {e.pictures.title, e.pictures.questionCaption, e.pictures.answerCaption, illustrationNamed(e)};
 }
 
 QRectF around(const QRect &r, qreal margin)
@@ -375,7 +377,7 @@ void paintAddress(QPainter &p, const QRectF &hotspot)
 QImage background(const EditionProfile &e)
 {
     const Geometry g = geometryFor(e);
-    const EditionArt &art = artFor(e);
+    const EditionArt art = artFor(e);
 
     QImage image(Layout::windowWidth, Layout::windowHeight, QImage::Format_RGB32);
     paintBackdrop(image, {0, 0});
