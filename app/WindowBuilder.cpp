@@ -122,27 +122,27 @@ public:
 private:
     void placeFollowers(const char *name)
     {
-        for (const Follower &follower : Layout::followers())
+        for (const Layout::Follower &follower : Layout::followers())
             if (is(follower.after, name))
                 place(follower);
     }
 
-    void place(const Follower &follower)
+    void place(const Layout::Follower &follower)
     {
         switch (follower.part) {
-        case ViewPart::Links:
+        case Layout::ViewPart::Links:
             for (const TopicLink &link : m_edition.links)
                 topicLink(link);
             return;
-        case ViewPart::Title:
+        case Layout::ViewPart::Title:
             return titleText(follower.slot);
-        case ViewPart::Question:
+        case Layout::ViewPart::Question:
             return questionMemo(follower.slot, follower.tabOrder);
-        case ViewPart::Answer:
+        case Layout::ViewPart::Answer:
             return answerMemo(follower.slot, follower.tabOrder);
-        case ViewPart::Footnote:
+        case Layout::ViewPart::Footnote:
             return footnoteMemo(follower.slot, follower.tabOrder);
-        case ViewPart::Grid:
+        case Layout::ViewPart::Grid:
             return grid(follower.slot, m_parents.at(follower.parent ? follower.parent : "main"), follower.tabOrder);
         }
     }

@@ -7,6 +7,8 @@
 # The 100,000-record database takes about 3 GB in the temporary folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/build-lock.sh
+lock_build_folder
 scripts/build.sh >/dev/null
 build/bench/benchmark --external "$@"
 QT_QPA_PLATFORM=offscreen build/bench/bigtext

@@ -6,6 +6,8 @@
 # Prints how many inputs each target ran; fails when any target fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/build-lock.sh
+lock_build_folder build-fuzz
 root=$(pwd)
 scripts/install-deps.sh fuzz
 CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -3,6 +3,8 @@
 # folder, building only what that edition needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/build-lock.sh
+lock_build_folder
 edition="${1:-kalam}"
 if [[ ! $edition =~ ^[a-z]+$ || ! -d editions/$edition ]]; then
   echo "No edition '$edition'; the editions are: $(cd editions && ls -d -- */ | tr -d / | tr '\n' ' ')" >&2
@@ -18,4 +20,6 @@ cmake --build build -j"$(nproc)" --target "$edition" "${edition}_sample" help_pa
 run_dir="build/run/$edition"
 mkdir -p "$run_dir"
 cd "$run_dir"
+# The window may stay open for hours: other scripts may build meanwhile.
+exec {build_lock_fd}>&-
 exec "../../$edition"

@@ -3,6 +3,8 @@
 # the pictures the README shows. Editions without a sample database are skipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/build-lock.sh
+lock_build_folder
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 editions=()

@@ -4,6 +4,8 @@
 # there: any finding fails its test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/build-lock.sh
+lock_build_folder build-asan
 scripts/install-deps.sh
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRAVEL_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"

@@ -83,10 +83,14 @@ class Session:
     # Other X servers may run on this machine, seen through sockets in the
     # abstract namespace even where /tmp is private: take a display number
     # that none of them holds, and make sure the server really owns it.
+    # OSTRAVEL_DISPLAY=N chooses the number instead.
     def start_display(self):
-        for attempt in range(10):
-            number = random.randrange(100, 900)
+        chosen = os.environ.get("OSTRAVEL_DISPLAY", "").lstrip(":")
+        for attempt in range(1 if chosen else 10):
+            number = int(chosen) if chosen else random.randrange(100, 900)
             if "/tmp/.X11-unix/X%d" % number in open("/proc/net/unix").read():
+                if chosen:
+                    raise Failure("display :%d, chosen by OSTRAVEL_DISPLAY, is taken" % number)
                 continue
             log = open(os.path.join(self.folder, "xvfb-%d.log" % number), "w")
             # -noreset: the server would otherwise reset when the readiness
