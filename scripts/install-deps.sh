@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake
+  build-essential cmake ccache clang-format
   qt6-base-dev qt6-base-dev-tools
   qt6-tools-dev qt6-l10n-tools
   libsqlite3-dev

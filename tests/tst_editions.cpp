@@ -274,6 +274,96 @@ private slots:
             QVERIFY2(grid->model()->rowCount() > 0, qPrintable(slot + " holds no records"));
         }
     }
+
+    // A sixth edition is its folder and nothing else: in a copy of the source
+    // tree that differs only by editions/tryout/, the build makes its program,
+    // sample, desktop entry and help page row, and the program reads its facts.
+    void addingAnEditionTouchesOnlyItsFolder()
+    {
+        QTemporaryDir tree;
+        const QDir source(QStringLiteral(SOURCE_DIR));
+        for (const QString &entry : source.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            if (entry != "editions" && entry != "build" && !entry.startsWith("build-") && entry != ".git")
+                QVERIFY(QFile::link(source.filePath(entry), tree.filePath(entry)));
+        QDir editions(tree.filePath("editions"));
+        QVERIFY(editions.mkpath("tryout"));
+        for (const QString &entry : QDir(source.filePath("editions")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            QVERIFY(QFile::link(source.filePath("editions/" + entry), editions.filePath(entry)));
+
+        QFile kalam(source.filePath("editions/kalam/edition.json"));
+        QVERIFY(kalam.open(QIODevice::ReadOnly));
+        QByteArray json = kalam.readAll();
+        json.replace("\"order\": 2", "\"order\": 6").replace("\"program\": \"kalam\"", "\"program\": \"tryout\"")
+            .replace("\"kalam.mdb\"", "\"tryout.mdb\"").replace("Theology Q&A", "Tryout Q&A");
+        QFile tryout(editions.filePath("tryout/edition.json"));
+        QVERIFY(tryout.open(QIODevice::WriteOnly));
+        tryout.write(json);
+        tryout.close();
+        QVERIFY(QFile::copy(source.filePath("editions/kalam/kalam.sql"), editions.filePath("tryout/tryout.sql")));
+        QVERIFY(QFile::copy(source.filePath("editions/kalam/background.jpg"), editions.filePath("tryout/background.jpg")));
+
+        const QString build = tree.filePath("build");
+        const auto run = [](const QStringList &arguments) {
+            QProcess cmake;
+            cmake.setProcessChannelMode(QProcess::MergedChannels);
+            cmake.start(QStringLiteral(CMAKE_COMMAND), arguments);
+            const bool ended = cmake.waitForFinished(280000);
+            const QByteArray output = cmake.readAll();
+            if (!ended || cmake.exitStatus() != QProcess::NormalExit || cmake.exitCode() != 0)
+                qWarning("%s", output.right(3000).constData());
+            return ended && cmake.exitStatus() == QProcess::NormalExit && cmake.exitCode() == 0;
+        };
+        QVERIFY(run({"-S", tree.path(), "-B", build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo"}));
+        QVERIFY(run({"--build", build, "--target", "tryout_sample", "help_page"}));
+
+        QVERIFY(QFile::exists(build + "/run/tryout/tryout.mdb"));
+        QVERIFY(!QDir(build + "/packaging").entryList({"*.tryout.desktop"}).isEmpty());
+        QFile help(build + "/share/ostravel/help/index.html");
+        QVERIFY(help.open(QIODevice::ReadOnly));
+        QVERIFY(help.readAll().contains("<td class=\"ltr\">tryout</td>"));
+        QProcess targets;
+        targets.start(QStringLiteral(CMAKE_COMMAND), {"--build", build, "--target", "help"});
+        QVERIFY(targets.waitForFinished(60000));
+        QVERIFY(targets.readAll().contains("... tryout"));
+
+        const EditionProfile profile = readEdition(editions.filePath("tryout/edition.json"));
+        QCOMPARE(profile.name, QString("tryout"));
+        QCOMPARE(profile.databaseFile, QString("tryout.mdb"));
+        QCOMPARE(profile.links.size(), edition("kalam").links.size());
+    }
+
+    void editionDataFaultsNameTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("reason");
+        const QByteArray link = R"("links": [{"slot": "kolliyat", "caption": "a", "rect": [1, 2, 3, 4]}])";
+        QTest::newRow("not JSON") << QByteArray("{ program") << "";
+        QTest::newRow("no program") << R"({"database": "x.mdb", )" + link + "}" << "\"program\" is missing";
+        QTest::newRow("no links") << QByteArray(R"({"program": "x", "database": "x.mdb", "links": []})") << "topic link";
+        QTest::newRow("unknown slot") << QByteArray(R"({"program": "x", "database": "x.mdb", "links": [{"slot": "pnamaz", "caption": "a", "rect": [1, 2, 3, 4]}]})")
+                                      << "\"pnamaz\" is not a topic slot";
+        QTest::newRow("short rect") << QByteArray(R"({"program": "x", "database": "x.mdb", "links": [{"slot": "vajeb", "caption": "a", "rect": [1, 2]}]})")
+                                    << "rect";
+    }
+
+    void editionDataFaultsNameTheFile()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        QFile file(folder.filePath("edition.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(json);
+        file.close();
+        try {
+            readEdition(file.fileName());
+            QFAIL("the data was taken");
+        } catch (const std::runtime_error &error) {
+            const QString message = QString::fromUtf8(error.what());
+            QVERIFY2(message.startsWith(file.fileName()), qPrintable(message));
+            QVERIFY2(message.contains(reason), qPrintable(message));
+        }
+    }
 };
 
 QTEST_MAIN(EditionsTest)
