@@ -128,7 +128,7 @@ Geometry geometryFor(const EditionProfile &e)
         const QRectF frame = QRectF(Layout::linkMarker(slotControls(link.slot).markerTop));
         // The marker picture covers the frame of the selected link, caption and all.
         if (!frame.contains(QRectF(link.rect)))
-            std::fprintf(stderr, "%s: %s sticks out of its frame\n", qPrintable(e.name), link.name);
+            std::fprintf(stderr, "%s: %s sticks out of its frame\n", qPrintable(e.name), slotControls(link.slot).link);
         g.linkFrames.push_back(frame);
     }
     const qreal freeTop = g.linkFrames.back().bottom() + 8;
