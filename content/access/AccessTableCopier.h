@@ -1,6 +1,8 @@
 #pragma once
 
-#include "content/access/AccessTables.h"
+#include "content/access/AccessTableSink.h"
+
+#include <QString>
 
 #include <mdbtools.h>
 
