@@ -19,10 +19,13 @@ namespace {
 // Pieces of titles and of typed text: Persian letters with the Arabic forms
 // that like folds into them, harakat, superscript alef, tatweel, the
 // zero-width non-joiner, a direction mark, digits of three scripts, ASCII of
-// both cases, like's own % and _, quotes, a backslash, blanks and a NUL.
+// both cases, like's own % and _, quotes, a backslash, blanks and a NUL; the
+// madda and hamza marks that compose with the letter before them, and
+// presentation forms (one letter, a ligature of two, a mark, a phrase).
 const QStringList textPieces{
-    "ی", "ي", "ى", "ک", "ك", "ه", "ۀ", "ة", "ا", "أ", "إ", "ٱ", "آ", "و", "ؤ", "ن", "ر", "ز", "م", "س",
-    "\u064E", "\u0650", "\u0651", "\u0670", "ـ", "\u200C", "\u200F", "۱", "١", "1", "2", "a", "A", "b", "B",
+    "ی", "ي", "ى", "ک", "ك", "ه", "ۀ", "ة", "ا", "أ", "إ", "ٱ", "آ", "و", "ؤ", "ئ", "ن", "ر", "ز", "م", "س",
+    "\u064E", "\u0650", "\u0651", "\u0670", "\u0653", "\u0654", "\u0655", "ـ", "\u200C", "\u200F",
+    "ﻋ", "ﯾ", "ﺁ", "ﻻ", "ﷲ", "\uFE76", "۱", "١", "1", "2", "a", "A", "b", "B",
     "%", "_", "'", "\"", "\\", " ", "\r\n", QString(QChar(0))};
 // Bytes that are not UTF-8: stray, overlong, cut short, a surrogate.
 const QList<QByteArray> brokenPieces{"\xff", "\xc0\xaf", "\xe2\x82", "\xed\xa0\x80", "\x80"};
