@@ -387,12 +387,14 @@ private slots:
         QCOMPARE(f.titleShown("kolliyat"), title);
         QWidget *target = f.find("DBTextkolliyat");
         QPoint at = target->rect().center();
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(target);
         if (inGrid) {
             auto *grid = f.find<QAbstractItemView>("DBkolliyat");
             target = grid->viewport();
             at = grid->visualRect(grid->model()->index(0, 0)).center();
+            spoken = QAccessible::queryAccessibleInterface(grid)->tableInterface()->cellAt(0, 0);
         }
-        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(target);
+        QVERIFY(spoken);
         const QString nameBefore = spoken->text(QAccessible::Name);
         QVERIFY(!QToolTip::isVisible());
 
