@@ -74,7 +74,7 @@ const std::vector<Composition> &compositions()
         std::vector<Composition> list;
         for (Character letter = 0x620; letter < 0x700; ++letter) {
             for (Character mark = 0x653; mark <= 0x655; ++mark) {
-                const QString pair{QChar(char16_t(letter)), QChar(char16_t(mark))};
+                const QString pair = QString(QChar(char16_t(letter))) + QChar(char16_t(mark));
                 const QString composed = pair.normalized(QString::NormalizationForm_C);
                 if (composed.size() == 1)
                     list.push_back({letter, mark, composed.at(0).unicode()});
