@@ -394,11 +394,10 @@ void appendFolded(Character c, std::string &out)
 
 namespace {
 
-constexpr unsigned char careful = 3;
-
 // The Arabic block folded and written in UTF-8 once: most of a Persian title.
 struct FoldedUtf8 {
-    unsigned char length;  // 0 for a skipped mark, `careful` for a madda or hamza mark
+    unsigned char length;  // 0 for a skipped mark
+    bool careful;          // a madda or hamza mark: the text is folded the careful way
     char bytes[2];
 };
 constexpr std::array<FoldedUtf8, 256> arabicUtf8 = [] {
@@ -406,13 +405,13 @@ constexpr std::array<FoldedUtf8, 256> arabicUtf8 = [] {
     for (Character c = 0; c < 256; ++c) {
         const Character f = arabicBlock[c];
         if (f == skipped)
-            table[c] = {0, {0, 0}};
+            table[c] = {0, false, {0, 0}};
         else if (f == composing)
-            table[c] = {careful, {0, 0}};
+            table[c] = {0, true, {0, 0}};
         else if (f < 0x80)
-            table[c] = {1, {char(f), 0}};
+            table[c] = {1, false, {char(f), 0}};
         else
-            table[c] = {2, {char(0xC0 | f >> 6), char(0x80 | (f & 0x3F))}};
+            table[c] = {2, false, {char(0xC0 | f >> 6), char(0x80 | (f & 0x3F))}};
     }
     return table;
 }();
@@ -438,6 +437,7 @@ void LikePattern::foldText(std::string_view utf8, std::string &folded)
     std::string large;
     char *const begin = 4 * n <= sizeof local ? local : (large.resize(4 * n), large.data());
     char *out = begin;
+    bool careful = false;
     std::size_t i = 0;
     while (i < n) {
         const unsigned b = s[i];
@@ -446,18 +446,19 @@ void LikePattern::foldText(std::string_view utf8, std::string &folded)
             ++i;
         } else if (b >= 0xD8 && b <= 0xDB && i + 1 < n && continuation(s[i + 1])) {
             const FoldedUtf8 &f = arabicUtf8[(b & 0x03) << 6 | (s[i + 1] & 0x3F)];
-            if (f.length == careful)
-                return foldCarefully(s, n, folded);
             out[0] = f.bytes[0];
             out[1] = f.bytes[1];
             out += f.length;
+            careful |= f.careful;
             i += 2;
-        } else if (const Character c = fold(decode(s, n, i)); c != skipped) {
-            if (c == composing)
-                return foldCarefully(s, n, folded);
+        } else if (const Character c = fold(decode(s, n, i)); c == composing) {
+            careful = true;
+        } else if (c != skipped) {
             out = writeFolded(c, out);
         }
     }
+    if (careful)
+        return foldCarefully(s, n, folded);
     folded.append(begin, std::size_t(out - begin));
 }
 
