@@ -60,7 +60,8 @@ QSize FlatButton::sizeHint() const
 
 void FlatButton::place(QRect *glyph, QRect *caption) const
 {
-    const QSize g = glyph().isNull() ? QSize() : glyph().deviceIndependentSize().toSize();
+    const QPixmap &picture = m_glyph.plain();
+    const QSize g = picture.isNull() ? QSize() : picture.deviceIndependentSize().toSize();
     const QSize c = captionSize();
     const int gap = g.isEmpty() || c.isEmpty() ? 0 : spacing;
     const QPoint shift = isDown() ? QPoint(1, 1) : QPoint();
