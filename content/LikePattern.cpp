@@ -129,9 +129,17 @@ public:
 
     void add(Character c)
     {
-        if (c < 0x110000 && isPresentationForm(c)) {
-            for (Character letter : lettersOf(c))
-                add(letter);
+        if (isPresentationForm(c)) {
+            const std::vector<Character> &letters = lettersOf(c);
+            if (letters.size() != 1 || letters[0] != c) {
+                for (Character letter : letters)
+                    add(letter);
+                return;
+            }
+            // A code point of the range that stands for no letters is itself.
+            m_letter = m_folded.size();
+            m_raw = c;
+            m_folded.push_back(c);
             return;
         }
         if (c - 0x653 < 3) {
