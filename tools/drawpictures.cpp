@@ -19,6 +19,12 @@ bool write(const QImage &image, const QString &path, const char *format, int qua
     QImageWriter writer(path, format);
     if (quality >= 0)
         writer.setQuality(quality);
+    // Optimised Huffman tables and progressive scans make a JPEG smaller
+    // without changing a pixel; the plain pictures keep the bytes they have.
+    if (image.devicePixelRatio() > 1) {
+        writer.setOptimizedWrite(true);
+        writer.setProgressiveScanWrite(true);
+    }
     if (!writer.write(image)) {
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
         return false;
