@@ -396,6 +396,7 @@ private slots:
         }
         QVERIFY(spoken);
         const QString nameBefore = spoken->text(QAccessible::Name);
+        const QString descriptionBefore = spoken->text(QAccessible::Description);
         QVERIFY(!QToolTip::isVisible());
 
         QHelpEvent help(QEvent::ToolTip, at, target->mapToGlobal(at));
@@ -404,7 +405,7 @@ private slots:
         if (cut)
             QCOMPARE(QToolTip::text(), title);
         QCOMPARE(spoken->text(QAccessible::Name), nameBefore);
-        QCOMPARE(spoken->text(QAccessible::Description), QString());
+        QCOMPARE(spoken->text(QAccessible::Description), descriptionBefore);
         QToolTip::hideText();
         QTRY_VERIFY(!QToolTip::isVisible());
     }
