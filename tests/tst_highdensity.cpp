@@ -78,6 +78,16 @@ private slots:
         QVERIFY2(largestDifference(shown, soft) > 40, "the window shows the plain picture scaled up");
     }
 
+    // The window's icon, as the desktop asks for it at 48 pixels on this screen.
+    void iconDrawnAtTwiceTheDensity()
+    {
+        WindowFixture f;
+        const QImage shown = f.window->windowIcon().pixmap(QSize(48, 48), 2.0).toImage();
+        const QImage dense = QImage(":/assets/icon@2x.png").convertToFormat(shown.format());
+        QCOMPARE(shown.size(), QSize(96, 96));
+        QCOMPARE(shown, dense);
+    }
+
     // The glyphs' own pixels, where they are not the transparent colour.
     void glyphsDrawnAtTwiceTheDensity()
     {
