@@ -89,7 +89,8 @@ void Tmain::wire(const BuiltWindow &built)
         built.views, ViewSwitcher::Chrome{this, control<QWidget>("Image2"), control<QWidget>("Label8"),
                                           control<QWidget>("Panel1"), control<QWidget>("ebarat")});
     auto *count = control<AutoSizeLabel>("Label9");
-    m_announcer = new Announcer(this);
+    // Inside the count it speaks of: the window's own controls stay as the layout has them.
+    m_announcer = new Announcer(count);
     m_filter = std::make_unique<TitleFilter>(*m_content, *m_views, control<QWidget>("Label8"),
                                              [this, count](const QString &text) {
                                                  count->setText(text);
