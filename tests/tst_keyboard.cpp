@@ -68,8 +68,6 @@ class KeyboardTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { prepareApplication(); }
-
     // Up and Down go through the whole answer one display line at a time, and
     // back; at the ends the caret goes to the start and to the end of the text.
     void memoCaretMovesByDisplayLines_data()
@@ -282,111 +280,5 @@ private slots:
     }
 };
 
-// What crosses to a screen reader while the keyboard is in the filter box and
-// when it enters the grid: focus events only for the control that has the focus.
-class ScreenReaderEventsTest : public QObject
-{
-    Q_OBJECT
-private:
-    struct Heard {
-        QAccessible::Event type;
-        QObject *object;
-        int child;
-        QString name;
-    };
-    static inline QList<Heard> heard;
-    static void listen(QAccessibleEvent *event)
-    {
-        QAccessibleInterface *iface = event->accessibleInterface();
-        heard.append({event->type(), event->object(), event->child(), iface ? iface->text(QAccessible::Name) : QString()});
-    }
-
-    QList<Heard> focusEvents() const
-    {
-        QList<Heard> focus;
-        for (const Heard &h : heard)
-            if (h.type == QAccessible::Focus)
-                focus << h;
-        return focus;
-    }
-
-private slots:
-    void initTestCase()
-    {
-        prepareApplication();
-        QAccessible::installUpdateHandler(listen);
-        QAccessible::setActive(true);
-    }
-
-    // Each letter typed into the filter box: no focus event for the grid or
-    // a cell of it, and one announcement of the count, after the count is shown.
-    void typingInTheFilterBoxMovesNoFocus()
-    {
-        WindowFixture w;
-        auto *filter = w.find<QLineEdit>("Edit1");
-        filter->setFocus(Qt::TabFocusReason);
-        heard.clear();
-        typeText(filter, QStringLiteral("ر"));
-        QTest::keyClick(filter, Qt::Key_Backspace);  // empty: the list and the count stay
-        typeText(filter, QStringLiteral("و"));
-        for (const Heard &h : focusEvents())
-            QCOMPARE(h.object, filter);
-
-        QStringList announced;
-        for (const Heard &h : heard)
-            if (h.type == QAccessible::ObjectShow
-                && QAccessible::queryAccessibleInterface(h.object)->role() == QAccessible::Notification)
-                announced << h.name;
-        const auto count = [&w](const char *letter) {
-            return QStringLiteral("تعداد رکورد هاي يافت شده: %1")
-                .arg(w.db.count(QStringLiteral("SELECT count(*) FROM kolliyat WHERE kholase LIKE '%%1%'")
-                                    .arg(QString::fromUtf8(letter))));
-        };
-        QCOMPARE(announced, QStringList({count("ر"), count("و")}));
-    }
-
-    // Entering the grid tells its name, then its current row as the focused cell.
-    void enteringTheGridTellsTheCurrentRow()
-    {
-        WindowFixture w;
-        w.click(QStringLiteral("SpeedButton2"));
-        auto *grid = w.find<QTableView>("DBkolliyat");
-        w.find("Edit1")->setFocus(Qt::TabFocusReason);
-        heard.clear();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), grid);
-        QTRY_COMPARE(focusEvents().size(), 2);
-        const QList<Heard> focus = focusEvents();
-        QCOMPARE(focus.at(0).object, grid);
-        QCOMPARE(focus.at(0).child, -1);
-        QCOMPARE(focus.at(1).object, grid);
-        QCOMPARE(focus.at(1).name, w.db.scalar("SELECT kholase FROM kolliyat ORDER BY rowid LIMIT 1 OFFSET 1"));
-
-        // A move in the grid tells the new row; a move made from elsewhere does not.
-        heard.clear();
-        QTest::keyClick(grid, Qt::Key_Down);
-        QCOMPARE(focusEvents().size(), 1);
-        QCOMPARE(focusEvents().at(0).name, w.db.scalar("SELECT kholase FROM kolliyat ORDER BY rowid LIMIT 1 OFFSET 2"));
-        w.find("Memopakolliyat")->setFocus(Qt::TabFocusReason);
-        heard.clear();
-        w.click(QStringLiteral("SpeedButton2"));
-        QVERIFY(focusEvents().isEmpty());
-    }
-};
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    int failed = 0;
-    {
-        KeyboardTest keyboard;
-        failed += QTest::qExec(&keyboard, argc, argv);
-    }
-    {
-        ScreenReaderEventsTest events;
-        failed += QTest::qExec(&events, argc, argv);
-    }
-    return failed;
-}
-
+QTEST_MAIN(KeyboardTest)
 #include "tst_keyboard.moc"

@@ -242,6 +242,7 @@ class AnswerLines:
         self.read = ""
 
     def next_line(self, spoken):
+        """reads the next line of the answer"""
         for line in spoken:
             line = squeezed(line)
             if len(line) > 10 and self.answer.startswith(self.read + line):
@@ -250,10 +251,17 @@ class AnswerLines:
         return False
 
 
+def said_once(text):
+    def check(spoken):
+        return sum(text in line for line in spoken) == 1
+    check.__doc__ = "says it once"
+    return check
+
+
 def steps(database):
     """What a listener does and hears, step by step: what, the keys typed,
-    what Orca must say, what it must never say, and a check of the answer's
-    lines read (or None)."""
+    what Orca must say, what it must never say, and one more check of the
+    lines spoken (or None)."""
     with sqlite3.connect(database) as db:
         def titles(where=""):
             return [row[0] for row in db.execute("SELECT kholase FROM kolliyat %s ORDER BY rowid" % where)]
@@ -264,7 +272,7 @@ def steps(database):
     return [
         ("the window opens with the focus in the filter box", [], [FILTER_NAME], [], None),
         # The first key replaces the selected placeholder: the titles holding a blank.
-        ("a blank typed into the filter box", ["space"], [count], [GRID_NAME], None),
+        ("a blank typed into the filter box", ["space"], [count], [GRID_NAME], said_once(count)),
         ("the next question, by its keys", ["alt+Next"], [spaced[1]], [GRID_NAME], None),
         ("the first question", ["alt+Home"], [spaced[0]], [GRID_NAME], None),
         ("Tab into the title grid: its name, then the current row", ["Tab"], [GRID_NAME, spaced[0]], [], None),
@@ -309,7 +317,7 @@ def run(program, database):
             check(all(text in joined for text in said), "%s: says %s" % (what, ", ".join(said) or "something"))
             check(not any(text in joined for text in never), "%s: never says %s" % (what, ", ".join(never) or "-"))
             if reads:
-                check(reads(spoken), "%s: the line read follows the one before in the answer" % what)
+                check(reads(spoken), "%s: %s" % (what, reads.__doc__))
         return 0
     except Failure as failure:
         print("FAIL  " + str(failure), flush=True)
