@@ -48,9 +48,10 @@ class Failure(Exception):
 
 
 def check(condition, what):
-    print(("ok    " if condition else "FAIL  ") + what, flush=True)
+    """Prints what holds; what does not ends the run (which prints FAIL)."""
     if not condition:
         raise Failure(what)
+    print("ok    " + what, flush=True)
 
 
 class Speech:
