@@ -11,10 +11,10 @@
 #include "content/Query.h"
 #include "controls/Announcer.h"
 #include "controls/AutoSizeLabel.h"
+#include "controls/DBText.h"
 #include "controls/Dialogs.h"
 #include "controls/FindDialog.h"
 #include "controls/FlatButton.h"
-#include "controls/DBText.h"
 #include "controls/Hotspot.h"
 #include "editions/EditionProfile.h"
 #include "prefs/AnswerFont.h"
@@ -265,8 +265,8 @@ void Tmain::SpeedButton8Click()
 void Tmain::SpeedButton9Click()
 {
     Dialogs::guarded(this, [this] {
-        m_search->search();
-        m_announcer->announce(countMessage(m_content->query(Slot::Pnamaz)->recordCount()));
+        if (m_search->search())
+            m_announcer->announce(countMessage(m_content->query(Slot::Pnamaz)->recordCount()));
     });
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/WindowFixture.h"
 
+#include "controls/Announcer.h"
 #include "controls/DBText.h"
 
 #include <QAbstractButton>
@@ -246,6 +247,34 @@ private slots:
         press("Ctrl+W");
         QTRY_VERIFY(!w.shown("Panel1"));
         QVERIFY(w.shown("Memopakolliyat"));
+    }
+
+    // The announcement a screen reader speaks after a filter or a search is
+    // the count found; a search with nothing to search for says nothing new.
+    void countAnnouncedAfterFilterAndSearch()
+    {
+        WindowFixture w;
+        auto *announcer = w.window->findChild<Announcer *>();
+        QVERIFY(announcer);
+        auto *filter = w.find<QLineEdit>("Edit1");
+        filter->setFocus(Qt::TabFocusReason);
+        typeText(filter, QStringLiteral("ر"));
+        const auto said = [announcer] { return announcer->accessibleName(); };
+        QCOMPARE(said(), QStringLiteral("تعداد رکورد هاي يافت شده: %1")
+                             .arg(w.db.count(QStringLiteral("SELECT count(*) FROM kolliyat WHERE kholase LIKE '%ر%'"))));
+
+        w.click(QStringLiteral("SpeedButton8"));
+        auto *term = w.find<QLineEdit>("ebarat");
+        term->setText(QStringLiteral("روزه"));
+        w.click(QStringLiteral("SpeedButton9"));
+        const QString found = QStringLiteral("تعداد رکورد هاي يافت شده: %1")
+                                  .arg(w.db.count(QStringLiteral("SELECT count(*) FROM pnabovat WHERE porsesh LIKE '%روزه%'")));
+        QCOMPARE(said(), found);
+        QVERIFY(announcer->isVisible());
+
+        term->clear();
+        w.click(QStringLiteral("SpeedButton9"));
+        QCOMPARE(said(), found);
     }
 
     // Names are read without the blanks some captions carry for their looks.
