@@ -12,6 +12,8 @@ Announcer::Announcer(QWidget *parent) : QWidget(parent)
 // changes while it stands: each message shows it again.
 void Announcer::announce(const QString &message)
 {
+    if (message.isEmpty())
+        return;  // an empty result has no title to tell
     setAccessibleName(message);
     hide();
     show();
