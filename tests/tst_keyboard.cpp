@@ -262,6 +262,13 @@ private slots:
         const auto said = [announcer] { return announcer->accessibleName(); };
         QCOMPARE(said(), QStringLiteral("تعداد رکورد هاي يافت شده: %1")
                              .arg(w.db.count(QStringLiteral("SELECT count(*) FROM kolliyat WHERE kholase LIKE '%ر%'"))));
+        // A move in the titles found says the title reached; in an empty result there is none to say.
+        w.click(QStringLiteral("SpeedButton2"));
+        QCOMPARE(said(), w.titleShown(QStringLiteral("kolliyat")));
+        typeText(filter, QStringLiteral("ۀۀۀ"));
+        QCOMPARE(said(), QStringLiteral("تعداد رکورد هاي يافت شده: 0"));
+        w.click(QStringLiteral("SpeedButton2"));
+        QCOMPARE(said(), QStringLiteral("تعداد رکورد هاي يافت شده: 0"));
 
         w.click(QStringLiteral("SpeedButton8"));
         auto *term = w.find<QLineEdit>("ebarat");
