@@ -5,6 +5,7 @@
 #include "controls/DatasetModel.h"
 #include "controls/Dialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -297,9 +298,15 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
 
 bool DBGrid::handleKey(QKeyEvent *event)
 {
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    // Tab moves between records here, so Ctrl+Tab is the way out, as in any
+    // control that uses Tab itself; also from an empty or closed grid.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (modifiers & Qt::ControlModifier)) {
+        leaveByKeyboard(event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+        return true;
+    }
     if (!isActive())
         return false;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
     Dataset *records = dataset();
     switch (event->key()) {
     case Qt::Key_Up:
@@ -309,13 +316,9 @@ bool DBGrid::handleKey(QKeyEvent *event)
         act([this] { stepForward(); });
         return true;
     case Qt::Key_Tab:
-        if (modifiers & Qt::ControlModifier)
-            return false;
         act([this, modifiers] { modifiers & Qt::ShiftModifier ? stepBack() : stepForward(); });
         return true;
     case Qt::Key_Backtab:
-        if (modifiers & Qt::ControlModifier)
-            return false;
         act([this] { stepBack(); });
         return true;
     case Qt::Key_PageUp:
@@ -526,6 +529,48 @@ void DBGrid::focusLeft(Qt::FocusReason reason)
     Dataset *records = dataset();
     if (records->state() == Dataset::State::Insert && !records->isModified())
         records->cancel();
+}
+
+void DBGrid::leaveByKeyboard(bool forward)
+{
+    if (m_editor)
+        setFocus(Qt::OtherFocusReason);  // the editor's focus is the grid's: leave from the grid
+    QAbstractScrollArea::focusNextPrevChild(forward);
+}
+
+// Qt tells a screen reader that the current cell has the focus at every move
+// of the current row, also while the keyboard is elsewhere: every letter typed
+// into the filter box would read the grid out. Only a grid with the focus does.
+void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (hasFocus())
+        QTableView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
+// A screen reader entering the grid hears its name and size; the record it
+// stands on follows, once the grid's own focus has been told.
+void DBGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(this, &DBGrid::announceCurrentRow, Qt::QueuedConnection);
+}
+
+void DBGrid::announceCurrentRow()
+{
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid())
+        return;
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface *cells = table ? table->tableInterface() : nullptr;
+    QAccessibleInterface *cell = cells ? cells->cellAt(current.row(), current.column()) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(table->indexOfChild(cell));
+    QAccessible::updateAccessibility(&focus);
 }
 
 void DBGrid::focusOutEvent(QFocusEvent *event)

@@ -17,6 +17,8 @@ packages=(
   dpkg-dev file
   # the accessibility test, and bench/'s keystrokes timed from outside
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool x11-utils x11-xkb-utils
+  # the screen-reader test: Orca speaking through speech-dispatcher into a null sound device
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng dbus-x11
 )
 # clang's sanitizer and libFuzzer runtimes are only recommended by clang: named here.
 if [ "${1:-}" = fuzz ]; then
