@@ -62,9 +62,11 @@ QString SystemReason::ofErrno(int code)
 
 QString SystemReason::ofSystemText(const QString &text)
 {
-    // Qt's file error texts are strerror's text of the error number.
+    // Qt's file error texts are strerror's text of the error number, or for
+    // the commonest numbers Qt's own translation of it.
     for (const Words &words : systemWords)
-        if (text == QString::fromLocal8Bit(std::strerror(words.code)))
+        if (text == QString::fromLocal8Bit(std::strerror(words.code))
+            || text == QCoreApplication::translate("QIODevice", words.text))
             return tr(words.text);
     return text;
 }

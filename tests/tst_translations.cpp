@@ -276,7 +276,7 @@ private slots:
         std::unique_ptr<QMenu> menu(f.find<QPlainTextEdit>("Memopakolliyat")->createStandardContextMenu());
         QStringList items;
         for (const QAction *action : menu->actions())
-            items << action->text();
+            items << action->text().section(QLatin1Char('\t'), 0, 0);  // without the shortcut
         QVERIFY2(items.contains(selectAll), qPrintable(items.join(" | ")));
     }
 
