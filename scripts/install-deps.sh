@@ -17,7 +17,7 @@ packages=(
   # Qt's own Persian texts, which the programs load beside theirs
   qt6-translations-l10n
   # the Debian package: its manual pages, and the check of the package
-  dpkg-dev file help2man lintian
+  dpkg-dev file help2man lintian python3-debian
   # the accessibility test, and bench/'s keystrokes timed from outside
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool x11-utils x11-xkb-utils
 )

@@ -41,6 +41,21 @@ done
 for doc in copyright changelog.gz; do
   [ -f "$scratch/root/usr/share/doc/ostravel/$doc" ] || fail "no /usr/share/doc/ostravel/$doc"
 done
+# The copyright file in the machine-readable format, read by Debian's own parser
+# (python3-debian): every Files paragraph's licence has its text.
+if /usr/bin/python3 -c 'import debian.copyright' 2>/dev/null; then
+  /usr/bin/python3 - "$scratch/root/usr/share/doc/ostravel/copyright" <<'PY' || fail "the copyright file is not in the machine-readable format"
+import sys
+from debian.copyright import Copyright
+with open(sys.argv[1], encoding="utf-8") as f:
+    c = Copyright(f, strict=True)
+texts = {p.license.synopsis for p in c.all_license_paragraphs() if p.license.text}
+used = {p.license.synopsis for p in c.all_files_paragraphs()}
+assert used == {"GPL-3.0-or-later", "CC0-1.0"}, used
+assert used <= texts, used - texts
+PY
+fi
+
 depends=$(dpkg-deb -f "$deb" Depends)
 case "$depends" in *qt6-translations-l10n*) ;; *) fail "Depends lacks qt6-translations-l10n: $depends" ;; esac
 
