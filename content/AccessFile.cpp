@@ -1,4 +1,5 @@
 #include "content/AccessFile.h"
+#include "content/SystemReason.h"
 #include "content/DataError.h"
 
 #include <QFileInfo>
@@ -30,7 +31,7 @@ constexpr qsizetype bufferSize = 1 << 20;
 
 QString systemError(int code)
 {
-    return QString::fromLocal8Bit(strerror(code));
+    return SystemReason::ofErrno(code);
 }
 
 // The child's end: values into the pipe, a buffer at a time.

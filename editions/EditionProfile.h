@@ -38,6 +38,10 @@ struct EditionProfile {
     QString backgroundResource;     // Qt resource path of the edition's own picture
 
     const TopicLink *link(Slot slot) const;
+    // The same edition reading the database file at `path` (absolute, or
+    // relative to the working directory at the call) instead of its own file
+    // in the working directory.
+    EditionProfile withDatabaseAt(const QString &path) const;
 };
 
 // The five editions in delivery order: moshaver, kalam, ahkam, quran, revayat.
