@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "content/Connection.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,15 +14,20 @@ struct Text {
 
 QString usage(const QString &program)
 {
-    return Text::tr("Usage: %1 [--user-folder]\n"
+    return Text::tr("Usage: %1 [--user-folder | FILE]\n"
                     "Shows a collection of Persian questions and answers.\n"
                     "Without options it opens the database in the current folder.\n"
                     "\n"
+                    "  FILE           open this collection where it lies: an SQLite file,\n"
+                    "                 read and written, or a Microsoft Access file, only read\n"
                     "  --user-folder  open the database in the per-user data folder\n"
                     "                 (~/.local/share/ostravel/%1/), copying the\n"
                     "                 installed sample there on the first start\n"
                     "  -h, --help     show this text\n"
-                    "  -v, --version  show the version\n")
+                    "  -v, --version  show the version\n"
+                    "\n"
+                    "Exit status: 0 when the window is closed, 2 when the command line\n"
+                    "is refused or FILE cannot be opened.\n")
         .arg(program);
 }
 
@@ -34,6 +40,9 @@ QString reason(const CommandLine &line)
         return Text::tr("The option '%1' takes no value.").arg(line.word);
     case CommandLine::Refusal::UnexpectedArgument:
         return Text::tr("unexpected argument '%1'.").arg(line.word);
+    case CommandLine::Refusal::FileAndUserFolder:
+        return Text::tr("give either a file or --user-folder, not both.");
+    case CommandLine::Refusal::FileUnusable:
     case CommandLine::Refusal::Other:
     case CommandLine::Refusal::None:
         break;
@@ -51,12 +60,28 @@ QString CommandLine::text(const QString &version) const
     case Action::PrintVersion:
         return QStringLiteral("%1 (Ostravel) %2\n").arg(program, version);
     case Action::Refuse:
+        // The line was right; the file named in it is what failed.
+        if (refusal == Refusal::FileUnusable)
+            return QStringLiteral("%1: %2\n").arg(program, word);
         return Text::tr("%1: %2\nTry '%1 --help'.\n").arg(program, reason(*this));
     case Action::Start:
     case Action::StartInUserFolder:
+    case Action::StartWithFile:
         break;
     }
     return {};
+}
+
+void CommandLine::checkFile()
+{
+    if (action != Action::StartWithFile)
+        return;
+    const QString why = Connection::whyNotADatabase(file);
+    if (why.isEmpty())
+        return;
+    action = Action::Refuse;
+    refusal = Refusal::FileUnusable;
+    word = Text::tr("cannot open \"%1\": %2").arg(file, why);
 }
 
 CommandLine readCommandLine(const QStringList &arguments)
@@ -88,13 +113,19 @@ CommandLine readCommandLine(const QStringList &arguments)
                 return refuse(CommandLine::Refusal::ValueGiven, argument.section(QLatin1Char('='), 0, 0));
         return refuse(CommandLine::Refusal::Other, parser.errorText());
     }
-    if (!parser.positionalArguments().isEmpty())
-        return refuse(CommandLine::Refusal::UnexpectedArgument, parser.positionalArguments().first());
+    const QStringList files = parser.positionalArguments();
     if (parser.isSet(help))
         line.action = CommandLine::Action::PrintUsage;
     else if (parser.isSet(showVersion))
         line.action = CommandLine::Action::PrintVersion;
+    else if (files.size() > 1)
+        return refuse(CommandLine::Refusal::UnexpectedArgument, files.at(1));
+    else if (!files.isEmpty() && parser.isSet(userFolder))
+        return refuse(CommandLine::Refusal::FileAndUserFolder, files.first());
+    else if (!files.isEmpty())
+        line.action = CommandLine::Action::StartWithFile;
     else
         line.action = CommandLine::Action::StartInUserFolder;
+    line.file = files.value(0);
     return line;
 }

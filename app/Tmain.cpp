@@ -1,13 +1,18 @@
 #include "app/Tmain.h"
 #include "app/CloseGuard.h"
 #include "app/Shell.h"
+#include "app/Shortcuts.h"
 #include "app/SlotControls.h"
 #include "app/WindowBuilder.h"
 #include "app/WindowLayout.h"
+#include "browse/CurrentSlot.h"
 #include "browse/Navigator.h"
 #include "browse/ViewSwitcher.h"
 #include "content/ContentData.h"
+#include "content/Query.h"
+#include "controls/Announcer.h"
 #include "controls/AutoSizeLabel.h"
+#include "controls/DBText.h"
 #include "controls/Dialogs.h"
 #include "controls/FindDialog.h"
 #include "controls/FlatButton.h"
@@ -18,6 +23,7 @@
 #include "search/AnswerFind.h"
 #include "search/TitleFilter.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -31,6 +37,13 @@ void setLinkColour(AutoSizeLabel *link, unsigned rgb)
     QPalette palette = link->palette();
     palette.setColor(QPalette::WindowText, QColor(QRgb(rgb)));
     link->setPalette(palette);
+}
+
+// What a screen reader says when a filter or search has found its records:
+// the caption and the count that the window shows beside the filter box.
+QString countMessage(int count)
+{
+    return QStringLiteral("تعداد رکورد هاي يافت شده: %1").arg(count);
 }
 
 } // namespace
@@ -80,8 +93,14 @@ void Tmain::wire(const BuiltWindow &built)
         built.views, ViewSwitcher::Chrome{this, control<QWidget>("Image2"), markerPlaces, control<QWidget>("Label8"),
                                           control<QWidget>("Panel1"), control<QWidget>("ebarat")});
     auto *count = control<AutoSizeLabel>("Label9");
+    // Inside the count it speaks of: the window's own controls stay as the layout has them.
+    m_announcer = new Announcer(count);
     m_filter = std::make_unique<TitleFilter>(*m_content, *m_views, control<QWidget>("Label8"),
-                                             [count](const QString &text) { count->setText(text); });
+                                             [this, count](const QString &text) {
+                                                 count->setText(text);
+                                                 if (!text.isEmpty())
+                                                     m_announcer->announce(countMessage(text.toInt()));
+                                             });
     m_search = std::make_unique<AdvancedSearch>(*m_content, *m_views, control<QLineEdit>("ebarat"),
                                                 control<QRadioButton>("RadioButton1"));
     m_find = std::make_unique<AnswerFind>(this, *m_views, FoundPos, findDialogNames());
@@ -95,6 +114,7 @@ void Tmain::wire(const BuiltWindow &built)
 
     for (const auto &[slot, link] : built.links) {
         connect(link, &AutoSizeLabel::clicked, this, [this, slot = slot] { LabelClick(slot); });
+        connect(link, &AutoSizeLabel::clicked, this, &Tmain::announceRecord);
         connect(link, &AutoSizeLabel::mouseMoved, this, [this, link = link] { LabelMouseMove(link); });
         connect(link, &AutoSizeLabel::mouseLeft, this, [this, link = link] { LabelMouseLeave(link); });
     }
@@ -124,6 +144,11 @@ void Tmain::wire(const BuiltWindow &built)
 
     // Every change counts, typed or not: deleting, pasting and cutting filter too.
     connect(control<QLineEdit>("Edit1"), &QLineEdit::textChanged, this, &Tmain::Edit1Change);
+
+    std::vector<QWidget *> linksFromTop;
+    for (const auto &[slot, link] : built.links)
+        linksFromTop.push_back(link);
+    Shortcuts::install(this, linksFromTop);
 }
 
 // A topic switch that hid the focused control leaves the focus with the window;
@@ -178,21 +203,40 @@ void Tmain::LabelMouseLeave(AutoSizeLabel *link)
 void Tmain::SpeedButton1Click()
 {
     Dialogs::guarded(this, [this] { navigate(*m_content, *m_views, Move::Previous); });
+    announceRecord();
 }
 
 void Tmain::SpeedButton2Click()
 {
     Dialogs::guarded(this, [this] { navigate(*m_content, *m_views, Move::Next); });
+    announceRecord();
 }
 
 void Tmain::SpeedButton3Click()
 {
     Dialogs::guarded(this, [this] { navigate(*m_content, *m_views, Move::First); });
+    announceRecord();
 }
 
 void Tmain::SpeedButton4Click()
 {
     Dialogs::guarded(this, [this] { navigate(*m_content, *m_views, Move::Last); });
+    announceRecord();
+}
+
+// A move made with a button or its keys leaves the focus where it was: the
+// screen reader hears the title reached, unless the focus is in the title
+// grid, which reads its new row itself.
+void Tmain::announceRecord()
+{
+    const auto slot = m_views->current(CurrentSlot::navigationOrder);
+    if (!slot)
+        return;
+    const TopicView &view = m_views->view(*slot);
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == view.grid || view.grid->isAncestorOf(focus)))
+        return;
+    m_announcer->announce(static_cast<const DBText *>(view.title)->text());
 }
 
 void Tmain::Edit1Change(const QString &text)
@@ -212,7 +256,10 @@ void Tmain::SpeedButton8Click()
 
 void Tmain::SpeedButton9Click()
 {
-    Dialogs::guarded(this, [this] { m_search->search(); });
+    Dialogs::guarded(this, [this] {
+        if (m_search->search())
+            m_announcer->announce(countMessage(m_content->query(Slot::Pnamaz)->recordCount()));
+    });
 }
 
 void Tmain::SpeedButton10Click()

@@ -6,6 +6,7 @@
 #include <memory>
 
 class AdvancedSearch;
+class Announcer;
 class AnswerFind;
 class AnswerFont;
 class CloseGuard;
@@ -54,6 +55,7 @@ private:
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButton4Click();
+    void announceRecord();
 
     void Edit1Change(const QString &text);
     void SpeedButton5Click();
@@ -74,6 +76,7 @@ private:
     int FoundPos = 0;
 
     ContentData *m_content = nullptr;
+    Announcer *m_announcer = nullptr;  // says the record count found
     std::unique_ptr<ViewSwitcher> m_views;
     std::unique_ptr<TitleFilter> m_filter;
     std::unique_ptr<AdvancedSearch> m_search;

@@ -1,4 +1,5 @@
 #include "app/UserFolder.h"
+#include "content/common/SystemReason.h"
 #include "editions/EditionProfile.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,8 @@ QString enter(const EditionProfile &edition, const QString &sampleDatabase)
         // failed copy leaves no half database that a later start would keep.
         QFile sample(sampleDatabase);
         if (!sample.copy(target))
-            return Text::tr("Cannot copy %1 to %2: %3").arg(sampleDatabase, target, sample.errorString());
+            return Text::tr("Cannot copy %1 to %2: %3").arg(sampleDatabase, target,
+                                                              SystemReason::ofSystemText(sample.errorString()));
         QFile::setPermissions(target, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
     }
     if (!QDir::setCurrent(folder))

@@ -162,6 +162,9 @@ private:
             label->setText(item.text);  // after geometry and font: it keeps its right edge
         if (const auto spoken = spokenNames().find(item.name); spoken != spokenNames().end())
             widget->setAccessibleName(spoken->second);
+        else if (const QString caption = item.text.simplified();
+                 item.kind != ControlKind::EditBox && caption != item.text)
+            widget->setAccessibleName(caption);  // blanks kept for the looks ("لغو ") are not read out
         if (const auto spoken = spokenDescriptions().find(item.name); spoken != spokenDescriptions().end())
             widget->setAccessibleDescription(spoken->second);
         widget->setHidden(item.hidden);

@@ -15,15 +15,18 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine command = readCommandLine(arguments);
-    if (command.printsOnly()) {
+    CommandLine command = readCommandLine(arguments);
+    if (command.printsOnly() || command.action == CommandLine::Action::StartWithFile) {
         // Text in the reader's language, and no display needed.
         int coreArgc = 1;
         QCoreApplication core(coreArgc, argv);
         Translation::install();
-        std::fputs(qPrintable(command.text(QStringLiteral(OSTRAVEL_VERSION))),
-                   command.exitCode() == 0 ? stdout : stderr);
-        return command.exitCode();
+        command.checkFile();
+        if (command.printsOnly()) {
+            std::fputs(qPrintable(command.text(QStringLiteral(OSTRAVEL_VERSION))),
+                       command.exitCode() == 0 ? stdout : stderr);
+            return command.exitCode();
+        }
     }
 
     // The editions share one window title; the desktop tells them apart by
@@ -36,7 +39,10 @@ int main(int argc, char **argv)
     QApplication app(qtArgc, argv);
     Translation::install();
     prepareApplication();
-    const EditionProfile &profile = edition(QStringLiteral(OSTRAVEL_EDITION));
+    const EditionProfile &installedProfile = edition(QStringLiteral(OSTRAVEL_EDITION));
+    const EditionProfile profile = command.action == CommandLine::Action::StartWithFile
+        ? installedProfile.withDatabaseAt(command.file)
+        : installedProfile;
     if (command.action == CommandLine::Action::StartInUserFolder) {
         const QString problem = UserFolder::enter(
             profile, InstalledData::sampleDatabase(profile.name, profile.databaseFile));

@@ -1,6 +1,7 @@
 #include "content/Connection.h"
 #include "content/access/AccessFile.h"
 #include "content/common/DataError.h"
+#include "content/common/SystemReason.h"
 #include "content/matching/LikePattern.h"
 
 #include <QDir>
@@ -16,28 +17,51 @@
 
 namespace {
 
-// Splits "a=1;b=\"x;y\";c=" into items, honouring double quotes.
+// Splits "a=1;b=\"x;y\";c=" into items, honouring double quotes; inside
+// them a doubled quote stands for one, so that any file path can be given.
 QList<QPair<QString, QString>> items(const QString &text)
 {
     QList<QPair<QString, QString>> result;
     QString key, value, *into = &key;
     bool inQuotes = false;
+    // Blanks are trimmed outside the quotes only: a file name may end in one.
+    qsizetype quotedFrom = -1, quotedTo = -1;
     auto flush = [&] {
+        if (quotedFrom >= 0) {
+            qsizetype from = 0, to = value.size();
+            while (from < quotedFrom && value[from].isSpace())
+                ++from;
+            while (to > quotedTo && value[to - 1].isSpace())
+                --to;
+            value = value.mid(from, to - from);
+        } else {
+            value = value.trimmed();
+        }
         if (!key.trimmed().isEmpty())
-            result.append({key.trimmed(), value.trimmed()});
+            result.append({key.trimmed(), value});
         key.clear();
         value.clear();
         into = &key;
+        quotedFrom = quotedTo = -1;
     };
-    for (QChar c : text) {
-        if (c == QLatin1Char('"'))
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"') && inQuotes && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+            into->append(text[++i]);
+        } else if (c == QLatin1Char('"')) {
             inQuotes = !inQuotes;
-        else if (!inQuotes && c == QLatin1Char(';'))
+            if (into == &value) {
+                if (quotedFrom < 0)
+                    quotedFrom = value.size();
+                quotedTo = value.size();
+            }
+        } else if (!inQuotes && c == QLatin1Char(';')) {
             flush();
-        else if (!inQuotes && c == QLatin1Char('=') && into == &key)
+        } else if (!inQuotes && c == QLatin1Char('=') && into == &key) {
             into = &value;
-        else
+        } else {
             into->append(c);
+        }
     }
     flush();
     return result;
@@ -52,9 +76,9 @@ QString checkFile(const QString &name, FileKind &kind)
     struct stat status;
     if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) != 0) {
         if (errno != ENOENT && errno != ENOTDIR)
-            return DataError::tr("the file cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(errno)));
+            return DataError::tr("the file cannot be read (%1)").arg(SystemReason::ofErrno(errno));
         return DataError::tr("there is no such file in the folder %1")
-            .arg(QDir::toNativeSeparators(QDir::currentPath()));
+            .arg(QDir::toNativeSeparators(info.absolutePath()));
     }
     if (S_ISDIR(status.st_mode))
         return DataError::tr("it is a folder, not a database file");
@@ -63,7 +87,7 @@ QString checkFile(const QString &name, FileKind &kind)
         return DataError::tr("it is not an ordinary file but a named pipe, a device or the like");
     QFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
-        return DataError::tr("the file cannot be read (%1)").arg(file.errorString());
+        return DataError::tr("the file cannot be read (%1)").arg(SystemReason::ofSystemText(file.errorString()));
     if (info.size() == 0)
         return DataError::tr("the file is empty");
     const QByteArray head = file.read(32);
@@ -126,6 +150,12 @@ QString Connection::item(const QString &connectionString, const QString &key)
 QString Connection::fileName() const
 {
     return item(m_connectionString, QStringLiteral("Data Source"));
+}
+
+QString Connection::whyNotADatabase(const QString &path)
+{
+    FileKind kind = FileKind::Sqlite;
+    return checkFile(path, kind);
 }
 
 void Connection::open()
@@ -216,7 +246,7 @@ sqlite3 *Connection::openSqliteFile(const QString &path)
         // The file starts like a database (checked before), so it is damaged further in.
         const QString why = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? DataError::tr("the file is damaged")
             : primary == SQLITE_BUSY ? DataError::tr("the file is locked by another program")
-                                     : QString::fromUtf8(sqlite3_errmsg(db));
+                                     : SystemReason::ofSqlite(rc, sqlite3_errmsg(db));
         sqlite3_close(db);
         throw DataError(why);
     }
@@ -234,7 +264,7 @@ sqlite3 *Connection::openAccessCopy(const QString &path)
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(":memory:", &db, openFlags, nullptr) != SQLITE_OK
         || setUpHandle(db) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        const QString why = SystemReason::ofSqlite(sqlite3_errcode(db), sqlite3_errmsg(db));
         sqlite3_close(db);
         throw DataError(why);
     }
@@ -393,7 +423,7 @@ QString Connection::explain(sqlite3 *db, int sqliteCode) const
     if (primary == SQLITE_INTERRUPT && m_limits.stopped != Current::NotStopped)
         return stopText();
     const QString name = fileName();
-    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(sqliteCode));
+    const QString message = SystemReason::ofSqlite(sqliteCode, db ? sqlite3_errmsg(db) : nullptr);
     if (m_access && primary == SQLITE_READONLY)
         return readOnlyReason();
     const bool aboutTheFile = primary == SQLITE_READONLY || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN

@@ -34,6 +34,9 @@ public:
 
     // Never creates a file. Throws DataError naming the file.
     void open();
+    // Why open() would refuse the file at `path` before reading a table (it is
+    // missing, cannot be read, is empty, is no database), or empty.
+    static QString whyNotADatabase(const QString &path);
     void close();
     bool isOpen() const { return m_db != nullptr; }
 

@@ -1,4 +1,5 @@
 #include "controls/Accessibility.h"
+#include "controls/Announcer.h"
 #include "controls/AutoSizeLabel.h"
 #include "controls/Hotspot.h"
 #include "controls/Picture.h"
@@ -8,12 +9,28 @@
 
 namespace {
 
-// A control that acts when pressed, and says so.
+// A control that acts when pressed, and says so, with the keys that press it.
 class PressableAccessible : public QAccessibleWidget
 {
 public:
-    PressableAccessible(QWidget *widget, QAccessible::Role role, std::function<void()> press)
-        : QAccessibleWidget(widget, role), m_press(std::move(press)) {}
+    PressableAccessible(Hotspot *hotspot)
+        : QAccessibleWidget(hotspot, QAccessible::Button), m_press([hotspot] { emit hotspot->pressed(); }),
+          m_keys([hotspot] { return hotspot->shortcut(); })
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Accelerator)
+            return m_keys().toString();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList keyBindingsForAction(const QString &action) const override
+    {
+        if (action == pressAction() && !m_keys().isEmpty())
+            return {m_keys().toString()};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
 
     QStringList actionNames() const override
     {
@@ -29,6 +46,7 @@ public:
 
 private:
     std::function<void()> m_press;
+    std::function<QKeySequence()> m_keys;
 };
 
 // A label reads as its caption; one that is clicked, a topic link, as a link
@@ -45,8 +63,11 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
+        // The captions carry blanks for their looks (".: نيت روزه  :."): a name has none.
         if (t == QAccessible::Name && label()->accessibleName().isEmpty())
-            return label()->text();
+            return label()->text().simplified();
+        if (t == QAccessible::Accelerator)
+            return label()->shortcut().toString();
         return QAccessibleWidget::text(t);
     }
     QStringList actionNames() const override
@@ -55,6 +76,12 @@ public:
         if (label()->isLink())
             names << pressAction();
         return names;
+    }
+    QStringList keyBindingsForAction(const QString &action) const override
+    {
+        if (action == pressAction() && label()->isLink() && !label()->shortcut().isEmpty())
+            return {label()->shortcut().toString()};
+        return QAccessibleWidget::keyBindingsForAction(action);
     }
     void doAction(const QString &action) override
     {
@@ -89,9 +116,10 @@ QAccessibleInterface *controlFactory(const QString &className, QObject *object)
     if (!object || !object->isWidgetType())
         return nullptr;
     if (className == QLatin1String("Hotspot")) {
-        auto *hotspot = static_cast<Hotspot *>(object);
-        return new PressableAccessible(hotspot, QAccessible::Button, [hotspot] { emit hotspot->pressed(); });
+        return new PressableAccessible(static_cast<Hotspot *>(object));
     }
+    if (className == QLatin1String("Announcer"))
+        return new QAccessibleWidget(static_cast<Announcer *>(object), QAccessible::Notification);
     if (className == QLatin1String("Picture"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
     if (className == QLatin1String("AutoSizeLabel"))

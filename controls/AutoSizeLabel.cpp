@@ -2,6 +2,7 @@
 
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QShortcut>
 
 AutoSizeLabel::AutoSizeLabel(QWidget *parent) : QLabel(parent)
 {
@@ -33,6 +34,20 @@ void AutoSizeLabel::fitText()
 bool AutoSizeLabel::isLink() const
 {
     return isSignalConnected(QMetaMethod::fromSignal(&AutoSizeLabel::clicked));
+}
+
+void AutoSizeLabel::setShortcut(const QKeySequence &keys)
+{
+    if (!m_shortcut) {
+        m_shortcut = new QShortcut(this);
+        connect(m_shortcut, &QShortcut::activated, this, &AutoSizeLabel::clicked);
+    }
+    m_shortcut->setKey(keys);
+}
+
+QKeySequence AutoSizeLabel::shortcut() const
+{
+    return m_shortcut ? m_shortcut->key() : QKeySequence();
 }
 
 void AutoSizeLabel::mousePressEvent(QMouseEvent *event)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QLabel>
+
+class QShortcut;
 
 // A transparent label that sizes itself to its text. Under right-to-left it
 // keeps its right edge where it was and grows or shrinks on its left side.
@@ -20,6 +23,10 @@ public:
     // A label somebody listens to for clicks reads as a link to a screen reader.
     bool isLink() const;
 
+    // Keys that click the label while its window is active.
+    void setShortcut(const QKeySequence &keys);
+    QKeySequence shortcut() const;
+
 signals:
     void clicked();
     void mouseMoved();
@@ -33,4 +40,5 @@ protected:
 
 private:
     bool m_leftDown = false;
+    QShortcut *m_shortcut = nullptr;
 };

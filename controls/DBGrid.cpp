@@ -5,18 +5,27 @@
 #include "controls/DatasetModel.h"
 #include "controls/Dialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 // The title's editor: a frameless line edit whose keys the grid sees first.
 // Every change typed into it goes to the record at once, so a move made from
 // anywhere (a navigation button that never takes the focus) writes it.
 class TitleDelegate : public QStyledItemDelegate
 {
+    static int textMargin(const QWidget *view)
+    {
+        const QStyle *style = view ? view->style() : QApplication::style();
+        return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    }
+
 public:
     explicit TitleDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
@@ -66,7 +75,7 @@ public:
         QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
             group = QPalette::Inactive;
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int margin = textMargin(view);
         painter->save();
         painter->setClipRect(cell.rect);
         painter->setPen(cell.palette.color(group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText
@@ -82,6 +91,26 @@ public:
                               | Qt::TextDontClip,
                           title);
         painter->restore();
+    }
+
+    // A title wider than its cell shows whole as a tooltip; one that fits
+    // shows none (the model gives no tooltip, so the name a screen reader
+    // reads stays the title alone).
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const int room = cell.rect.width() - 2 * textMargin(view);
+        if (cell.fontMetrics.size(Qt::TextSingleLine, cell.text).width() > room) {
+            QToolTip::showText(event->globalPos(), cell.text, view->viewport(), cell.rect);
+            return true;
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return false;
     }
 
 protected:
@@ -269,9 +298,15 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
 
 bool DBGrid::handleKey(QKeyEvent *event)
 {
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    // Tab moves between records here, so Ctrl+Tab is the way out, as in any
+    // control that uses Tab itself; also from an empty or closed grid.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (modifiers & Qt::ControlModifier)) {
+        leaveByKeyboard(event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+        return true;
+    }
     if (!isActive())
         return false;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
     Dataset *records = dataset();
     switch (event->key()) {
     case Qt::Key_Up:
@@ -281,13 +316,9 @@ bool DBGrid::handleKey(QKeyEvent *event)
         act([this] { stepForward(); });
         return true;
     case Qt::Key_Tab:
-        if (modifiers & Qt::ControlModifier)
-            return false;
         act([this, modifiers] { modifiers & Qt::ShiftModifier ? stepBack() : stepForward(); });
         return true;
     case Qt::Key_Backtab:
-        if (modifiers & Qt::ControlModifier)
-            return false;
         act([this] { stepBack(); });
         return true;
     case Qt::Key_PageUp:
@@ -498,6 +529,48 @@ void DBGrid::focusLeft(Qt::FocusReason reason)
     Dataset *records = dataset();
     if (records->state() == Dataset::State::Insert && !records->isModified())
         records->cancel();
+}
+
+void DBGrid::leaveByKeyboard(bool forward)
+{
+    if (m_editor)
+        setFocus(Qt::OtherFocusReason);  // the editor's focus is the grid's: leave from the grid
+    QAbstractScrollArea::focusNextPrevChild(forward);
+}
+
+// Qt tells a screen reader that the current cell has the focus at every move
+// of the current row, also while the keyboard is elsewhere: every letter typed
+// into the filter box would read the grid out. Only a grid with the focus does.
+void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (hasFocus())
+        QTableView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
+// A screen reader entering the grid hears its name and size; the record it
+// stands on follows, once the grid's own focus has been told.
+void DBGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(this, &DBGrid::announceCurrentRow, Qt::QueuedConnection);
+}
+
+void DBGrid::announceCurrentRow()
+{
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid())
+        return;
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface *cells = table ? table->tableInterface() : nullptr;
+    QAccessibleInterface *cell = cells ? cells->cellAt(current.row(), current.column()) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(table->indexOfChild(cell));
+    QAccessible::updateAccessibility(&focus);
 }
 
 void DBGrid::focusOutEvent(QFocusEvent *event)

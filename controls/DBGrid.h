@@ -38,6 +38,7 @@ protected:
     bool event(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -47,6 +48,7 @@ protected:
 
 protected slots:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     friend class TitleDelegate;
@@ -68,6 +70,8 @@ private:
     void escape();
     void deleteCurrent();
     void focusLeft(Qt::FocusReason reason);
+    void leaveByKeyboard(bool forward);
+    void announceCurrentRow();
     void pressRow(int row, bool onCell);
 
     DataSource *m_source = nullptr;

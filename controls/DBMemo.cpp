@@ -2,6 +2,7 @@
 
 #include "content/DataSource.h"
 #include "controls/Dialogs.h"
+#include "controls/DisplayLines.h"
 #include "controls/MemoDocument.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -12,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <cstdlib>
 
 DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -232,8 +234,56 @@ void DBMemo::stepOverJoin(QKeyEvent *event)
     setTextCursor(cursor);
 }
 
+// Up, Down, the page keys, Home and End go by the lines shown, with or without
+// Shift: Qt's own moves stick on or skip a line of right-to-left text where a
+// line wraps.
+bool DBMemo::moveCaret(QKeyEvent *event)
+{
+    const QTextCursor caret = textCursor();
+    const bool select = event->modifiers() & Qt::ShiftModifier;
+    const int page = std::max(1, viewport()->height() / fontMetrics().lineSpacing());
+    int lines = 0;
+    if (event->matches(QKeySequence::MoveToNextLine) || event->matches(QKeySequence::SelectNextLine))
+        lines = 1;
+    else if (event->matches(QKeySequence::MoveToPreviousLine) || event->matches(QKeySequence::SelectPreviousLine))
+        lines = -1;
+    else if (event->matches(QKeySequence::MoveToNextPage) || event->matches(QKeySequence::SelectNextPage))
+        lines = page;
+    else if (event->matches(QKeySequence::MoveToPreviousPage) || event->matches(QKeySequence::SelectPreviousPage))
+        lines = -page;
+    if (lines != 0) {
+        if (caret.position() != m_goalPosition)
+            m_goalColumn = DisplayLines::column(caret);
+        const int target = DisplayLines::moved(caret, lines, m_goalColumn);
+        if (std::abs(lines) > 1)
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + lines);
+        moveCaretTo(target, select);
+        m_goalPosition = target;
+        return true;
+    }
+    if (event->matches(QKeySequence::MoveToStartOfLine) || event->matches(QKeySequence::SelectStartOfLine)) {
+        moveCaretTo(DisplayLines::lineStart(caret), select);
+        return true;
+    }
+    if (event->matches(QKeySequence::MoveToEndOfLine) || event->matches(QKeySequence::SelectEndOfLine)) {
+        moveCaretTo(DisplayLines::lineEnd(caret), select);
+        return true;
+    }
+    return false;
+}
+
+void DBMemo::moveCaretTo(int position, bool select)
+{
+    QTextCursor caret = textCursor();
+    caret.setPosition(position, select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(caret);
+    ensureCursorVisible();
+}
+
 void DBMemo::keyPressEvent(QKeyEvent *event)
 {
+    if (moveCaret(event))
+        return;
     if (!isReadOnly()) {
         stepOverJoin(event);
         typePlainText();

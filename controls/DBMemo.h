@@ -46,6 +46,8 @@ private:
     void tidyDocument();
     void typePlainText();
     void stepOverJoin(QKeyEvent *event);
+    bool moveCaret(QKeyEvent *event);
+    void moveCaretTo(int position, bool select);
     void readRightToLeft();
 
     DataSource *m_source = nullptr;
@@ -58,4 +60,7 @@ private:
     int m_changedFrom = -1;        // the document changed around here since it was last tidied
     int m_changedTo = -1;
     QObject *m_textControl = nullptr;  // Qt's own part that edits the document
+    // Up and Down keep to the column where they started while they go on.
+    qreal m_goalColumn = 0;
+    int m_goalPosition = -1;
 };

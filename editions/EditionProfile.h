@@ -49,6 +49,10 @@ struct EditionProfile {
     EditionPictures pictures;
 
     const TopicLink *link(Slot slot) const;
+    // The same edition reading the database file at `path` (absolute, or
+    // relative to the working directory at the call) instead of its own file
+    // in the working directory.
+    EditionProfile withDatabaseAt(const QString &path) const;
 };
 
 // Every edition built in, in delivery order (moshaver, kalam, ahkam, quran, revayat).

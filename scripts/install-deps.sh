@@ -14,9 +14,14 @@ packages=(
   fonts-noto-core fonts-noto-ui-core fonts-dejavu-core fonts-hosny-amiri
   xvfb xauth
   desktop-file-utils appstream
-  dpkg-dev file
+  # Qt's own Persian texts, which the programs load beside theirs
+  qt6-translations-l10n
+  # the Debian package: its manual pages, and the check of the package
+  dpkg-dev file help2man lintian python3-debian
   # the accessibility test, and bench/'s keystrokes timed from outside
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool x11-utils x11-xkb-utils
+  # the screen-reader test: Orca speaking through speech-dispatcher into a null sound device
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng dbus-x11
 )
 # clang's sanitizer and libFuzzer runtimes are only recommended by clang: named here.
 if [ "${1:-}" = fuzz ]; then

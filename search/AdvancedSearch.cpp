@@ -17,16 +17,17 @@ void AdvancedSearch::open()
     m_views.openSearchView();
 }
 
-void AdvancedSearch::search()
+bool AdvancedSearch::search()
 {
     const SearchField field = m_inQuestions->isChecked() ? SearchField::Question : SearchField::Answer;
     const QString text = m_term->text();
     if (text.isEmpty())
-        return;
+        return false;
     Query *results = m_content.query(Slot::Pnamaz);
     results->checkBrowseMode();  // typed text is written first, as a move writes it
     results->replaceStatement(searchStatement(field, text));
     m_views.afterSearch();
+    return true;
 }
 
 void AdvancedSearch::close()

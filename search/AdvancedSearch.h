@@ -14,7 +14,7 @@ public:
     AdvancedSearch(ContentData &content, ViewSwitcher &views, QLineEdit *term, QRadioButton *inQuestions);
 
     void open();    // SpeedButton8Click
-    void search();  // SpeedButton9Click
+    bool search();  // SpeedButton9Click; false when there was no text to search for
     void close();   // SpeedButton10Click
 
 private:

@@ -324,7 +324,7 @@ def run_checks(session, reader):
         if node.get_role_name() == "push button" and reader.showing(node):
             buttons.setdefault(node.get_name(), []).append(node)
             report("button: " + reader.describe(node))
-    expected = ["سوال قبلي", "سوال بعدي", "اولين سوال", "آخرين سوال", "جستجو در متن", "لغو ", "تنظيمات",
+    expected = ["سوال قبلي", "سوال بعدي", "اولين سوال", "آخرين سوال", "جستجو در متن", "لغو", "تنظيمات",
                 "جستجوي پيشرفته", "راهنمای برنامه", "بستن", "کوچک کردن"]
     check(sorted(buttons) == sorted(expected), "every button and hotspot is named: %s" % sorted(buttons))
     check(all("Press" in reader.actions(b) for group in buttons.values() for b in group),

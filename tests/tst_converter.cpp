@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -135,6 +136,26 @@ private slots:
         QVERIFY(process.waitForFinished(20000));
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
         QCOMPARE(files(), QStringList());
+    }
+
+    // Asked for help or the version, it prints on standard output and ends well.
+    void printsAndEnds_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("pattern");
+        const QString version = QStringLiteral("^ostravel-mdb2sqlite \\(Ostravel\\) \\d+\\.\\d+\\.\\d+\n$");
+        QTest::newRow("--version") << "--version" << version;
+        QTest::newRow("-v") << "-v" << version;
+        QTest::newRow("--help") << "--help" << "^Usage: ostravel-mdb2sqlite ACCESS-FILE NEW-FILE\n(.|\n)*  -v, --version  show the version\n$";
+    }
+    void printsAndEnds()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, pattern);
+        const Run run = convert({option});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(QRegularExpression(pattern).match(run.out).hasMatch(), qPrintable(run.out));
+        QCOMPARE(run.err, QString());
     }
 
     void refusals_data()

@@ -142,9 +142,9 @@ private slots:
         for (const QString &e : editions) {
             QTest::addRow("program %s", qPrintable(e)) << "bin/" + e << true;
             QTest::addRow("desktop entry %s", qPrintable(e))
-                << "share/applications/org.example.ostravel." + e + ".desktop" << false;
+                << "share/applications/io.github.ostravel." + e + ".desktop" << false;
             QTest::addRow("metainfo %s", qPrintable(e))
-                << "share/metainfo/org.example.ostravel." + e + ".metainfo.xml" << false;
+                << "share/metainfo/io.github.ostravel." + e + ".metainfo.xml" << false;
         }
         QTest::newRow("help page") << "share/ostravel/help/index.html" << false;
     }
@@ -188,7 +188,7 @@ private slots:
     {
         QFETCH(int, size);
         const QString path =
-            installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/org.example.ostravel.png").arg(size));
+            installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/io.github.ostravel.png").arg(size));
         const QImage icon(path);
         QVERIFY2(!icon.isNull(), qPrintable(path));
         QCOMPARE(icon.size(), QSize(size, size));
@@ -211,7 +211,7 @@ private slots:
     {
         QFETCH(QString, edition);
         QFETCH(QString, persianName);
-        const QString path = installed("share/applications/org.example.ostravel." + edition + ".desktop");
+        const QString path = installed("share/applications/io.github.ostravel." + edition + ".desktop");
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
         const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
@@ -223,7 +223,7 @@ private slots:
         };
         QCOMPARE(value("Exec"), edition + " --user-folder");
         QCOMPARE(value("StartupWMClass"), edition);
-        QCOMPARE(value("Icon"), QStringLiteral("org.example.ostravel"));
+        QCOMPARE(value("Icon"), QStringLiteral("io.github.ostravel"));
         QCOMPARE(value("Name[fa]"), persianName);
         QVERIFY(!value("Name").isEmpty());
         QVERIFY(!value("Comment[fa]").isEmpty());
@@ -243,19 +243,21 @@ private slots:
     void metainfo()
     {
         QFETCH(QString, edition);
-        const QString path = installed("share/metainfo/org.example.ostravel." + edition + ".metainfo.xml");
+        const QString path = installed("share/metainfo/io.github.ostravel." + edition + ".metainfo.xml");
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
         const QString xml = QString::fromUtf8(file.readAll());
-        QVERIFY(xml.contains("<launchable type=\"desktop-id\">org.example.ostravel." + edition + ".desktop<"));
+        QVERIFY(xml.contains("<launchable type=\"desktop-id\">io.github.ostravel." + edition + ".desktop<"));
         QVERIFY(xml.contains("<binary>" + edition + "</binary>"));
-        QVERIFY(xml.contains("<project_license>LicenseRef-proprietary</project_license>"));
+        QVERIFY(xml.contains("<project_license>GPL-3.0-or-later</project_license>"));
+        QVERIFY(xml.contains("<metadata_license>CC0-1.0</metadata_license>"));
+        QVERIFY(xml.contains("<url type=\"homepage\">https://"));
         QVERIFY(xml.contains("<screenshot type=\"default\">"));
 
         const QString validator = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
         if (validator.isEmpty())
             QSKIP("appstreamcli is not installed (package appstream)");
-        const Run check = runProgram(validator, {"validate", "--no-net", path}, plainEnvironment());
+        const Run check = runProgram(validator, {"validate", "--pedantic", "--no-net", path}, plainEnvironment());
         QVERIFY2(check.exitCode == 0, qPrintable(check.out + check.err));
     }
 
@@ -264,13 +266,26 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: quran [--user-folder]";
-        QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: quran [--user-folder]";
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: quran [--user-folder | FILE]";
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: quran [--user-folder | FILE]";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "quran (Ostravel) 0.1.0\n";
         QTest::newRow("help wins") << QStringList{"--user-folder", "--help"} << 0 << "Usage: quran";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "quran: Unknown option 'bogus'.";
         QTest::newRow("Qt's own option") << QStringList{"-platform", "xcb"} << 2 << "Unknown option 'platform'";
-        QTest::newRow("a file name") << QStringList{"kalam.mdb"} << 2 << "unexpected argument 'kalam.mdb'";
+        QTest::newRow("absent file") << QStringList{"/nonexistent/kalam.mdb"} << 2
+                                     << "quran: cannot open \"/nonexistent/kalam.mdb\": there is no such file in "
+                                        "the folder /nonexistent\n";
+        QTest::newRow("a folder") << QStringList{SOURCE_DIR} << 2
+                                  << QString("quran: cannot open \"%1\": it is a folder, not a database file\n")
+                                         .arg(SOURCE_DIR);
+        QTest::newRow("not a database") << QStringList{SOURCE_DIR "/README.md"} << 2
+                                        << QString("quran: cannot open \"%1/README.md\": the file is not a "
+                                                   "database\n").arg(SOURCE_DIR);
+        QTest::newRow("an empty name") << QStringList{""} << 2 << "quran: cannot open \"\": it is a folder";
+        QTest::newRow("two files") << QStringList{"a.mdb", "b.mdb"} << 2 << "unexpected argument 'b.mdb'";
+        QTest::newRow("a file and --user-folder") << QStringList{"--user-folder", "a.mdb"} << 2
+                                                  << "quran: give either a file or --user-folder, not both.\n"
+                                                     "Try 'quran --help'.\n";
         QTest::newRow("option with a value") << QStringList{"--user-folder=/tmp"} << 2 << "quran:";
     }
     // Answered without a display: nothing of the window is started.
@@ -287,6 +302,38 @@ private slots:
         const QString shown = exitCode == 0 ? run.out : run.err;
         QVERIFY2(shown.contains(printed), qPrintable(shown));
         QCOMPARE(exitCode == 0 ? run.err : run.out, QString());
+    }
+
+    // `kalam FILE` opens that file, named relative to the folder it is started
+    // in, and stays in that folder; nothing is copied anywhere.
+    void startsOnTheNamedFile()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir("books"));
+        const QString file = folder.filePath("books/my \"own\"; kalam.mdb");
+        QVERIFY(QFile::copy(installed("share/ostravel/kalam/kalam.mdb"), file));
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        QTemporaryDir dataHome;
+        QProcessEnvironment env = plainEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(folder.path());
+        program.start(installed("bin/kalam"), {"books/my \"own\"; kalam.mdb"});
+        QVERIFY(program.waitForStarted());
+        bool opened = false;
+        for (int i = 0; i < 200 && !opened && program.state() == QProcess::Running; ++i) {
+            QTest::qWait(50);
+            opened = holdsOpen(program.processId(), file);
+        }
+        const QString workingDirectory =
+            QFileInfo(QStringLiteral("/proc/%1/cwd").arg(program.processId())).symLinkTarget();
+        program.kill();
+        program.waitForFinished();
+        QVERIFY2(opened, program.readAllStandardError().constData());
+        QCOMPARE(workingDirectory, folder.path());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(dataHome.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     // The first start from the menu copies the installed sample into the

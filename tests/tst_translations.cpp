@@ -12,7 +12,9 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -227,6 +229,57 @@ private slots:
         QCOMPARE(shownDirection, direction);
     }
 
+    // Qt's own texts speak the language of ours: the buttons of the real
+    // boxes and the memo's context menu. The box's own texts stay as given.
+    void qtTextsFollowOurs_data()
+    {
+        QTest::addColumn<QLocale::Language>("language");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("selectAll");
+        QTest::newRow("English") << QLocale::English << QStringList{"OK", "Cancel"} << "Select All";
+        QTest::newRow("Persian") << QLocale::Persian << QStringList{"تأیید", "انصراف"} << "انتخاب همه";
+    }
+    void qtTextsFollowOurs()
+    {
+        QFETCH(QLocale::Language, language);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, selectAll);
+        useLanguage(language);
+
+        QStringList shownButtons;
+        QString shownText;
+        int polls = 0;
+        QTimer poller;
+        poller.setInterval(20);
+        connect(&poller, &QTimer::timeout, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()) {
+                    for (QAbstractButton *button : box->buttons())
+                        shownButtons << button->text();
+                    shownText = box->text();
+                    box->reject();
+                    return;
+                }
+            }
+            if (++polls > 250)
+                QApplication::exit(1);
+        });
+        poller.start();
+        QVERIFY(!Dialogs::confirmDelete(nullptr));
+        poller.stop();
+        shownButtons.sort();
+        buttons.sort();
+        QCOMPARE(shownButtons, buttons);
+        QCOMPARE(shownText, QStringLiteral("Delete record?"));
+
+        WindowFixture f;
+        std::unique_ptr<QMenu> menu(f.find<QPlainTextEdit>("Memopakolliyat")->createStandardContextMenu());
+        QStringList items;
+        for (const QAction *action : menu->actions())
+            items << action->text().section(QLatin1Char('\t'), 0, 0);  // without the shortcut
+        QVERIFY2(items.contains(selectAll), qPrintable(items.join(" | ")));
+    }
+
     // The programs read the desktop's language from the environment, before
     // any display: the command line of an edition and the converter.
     void programsInTheDesktopsLanguage_data()
@@ -240,19 +293,25 @@ private slots:
         const QString converter = QStringLiteral(MDB2SQLITE);
         const QStringList english{"LANG=C.UTF-8"}, persian{"LANG=fa_IR.UTF-8"};
         QTest::newRow("--help, English") << kalam << QStringList{"--help"} << english
-                                         << "Usage: kalam [--user-folder]\n";
+                                         << "Usage: kalam [--user-folder | FILE]\n";
         QTest::newRow("--help, Persian") << kalam << QStringList{"--help"} << persian
-                                         << "کاربرد: kalam [--user-folder]\n";
+                                         << "کاربرد: kalam [--user-folder | FILE]\n";
         QTest::newRow("refused, Persian messages, English formats")
             << kalam << QStringList{"--bogus"} << QStringList{"LANG=en_US.UTF-8", "LC_MESSAGES=fa_IR.UTF-8"}
             << "kalam: گزینهٔ ناشناخته: «bogus».\nبرای راهنمایی، «kalam --help» را اجرا کنید.\n";
         QTest::newRow("refused, Persian first in LANGUAGE")
             << kalam << QStringList{"--user-folder=/tmp"} << QStringList{"LANG=en_US.UTF-8", "LANGUAGE=fa:en"}
             << "kalam: گزینهٔ «--user-folder» مقداری نمی‌پذیرد.\n";
+        QTest::newRow("absent file, Persian")
+            << kalam << QStringList{"/nonexistent/kalam.mdb"} << persian
+            << "kalam: نمی‌توان «/nonexistent/kalam.mdb» را باز کرد: چنین پرونده‌ای در پوشهٔ /nonexistent نیست\n";
         QTest::newRow("--version is the same in Persian") << kalam << QStringList{"--version"} << persian
                                                           << "kalam (Ostravel) 0.1.0\n";
         QTest::newRow("converter, English") << converter << QStringList{"nothing.mdb", "new.mdb"} << english
                                             << "ostravel-mdb2sqlite: cannot read \"nothing.mdb\": there is no such file\n";
+        QTest::newRow("converter, the system's reason in Persian")
+            << converter << QStringList{SOURCE_DIR "/tests/fixtures/jet/kalam-jet4.mdb", "no/such/folder/new.mdb"}
+            << persian << "ostravel-mdb2sqlite: نمی‌توان «no/such/folder/new.mdb» را نوشت: چنین پرونده یا پوشه‌ای نیست\n";
         QTest::newRow("converter, Persian")
             << converter << QStringList{"nothing.mdb", "new.mdb"} << persian
             << "ostravel-mdb2sqlite: نمی‌توان «nothing.mdb» را خواند: چنین پرونده‌ای وجود ندارد\n";

@@ -545,7 +545,7 @@ private slots:
         QTest::newRow("record-count caption") << "Label8" << int(QAccessible::StaticText) << "تعداد رکورد هاي يافت شده";
         QTest::newRow("topic link") << "Label1" << int(QAccessible::Link) << ".: روزه :.";
         QTest::newRow("flat button") << "SpeedButton1" << int(QAccessible::Button) << "سوال قبلي";
-        QTest::newRow("cancel filter") << "SpeedButton5" << int(QAccessible::Button) << "لغو ";
+        QTest::newRow("cancel filter") << "SpeedButton5" << int(QAccessible::Button) << "لغو";
         QTest::newRow("close") << "Shape2" << int(QAccessible::Button) << "بستن";
         QTest::newRow("minimise") << "Shape3" << int(QAccessible::Button) << "کوچک کردن";
         QTest::newRow("address") << "Shape1" << int(QAccessible::Button) << "راهنمای برنامه";

@@ -4,28 +4,6 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Usage: %1 [--user-folder]
-Shows a collection of Persian questions and answers.
-Without options it opens the database in the current folder.
-
-  --user-folder  open the database in the per-user data folder
-                 (~/.local/share/ostravel/%1/), copying the
-                 installed sample there on the first start
-  -h, --help     show this text
-  -v, --version  show the version
-</source>
-        <translation>کاربرد: %1 [--user-folder]
-مجموعه‌ای از پرسش و پاسخ‌های فارسی را نشان می‌دهد.
-بدون گزینه، پایگاه داده را از پوشهٔ کنونی باز می‌کند.
-
-  --user-folder  پایگاه داده را از پوشهٔ دادهٔ ویژهٔ کاربر باز می‌کند
-                 (~/.local/share/ostravel/%1/) و در نخستین اجرا
-                 رونوشتی از نمونهٔ نصب‌شده را در آن‌جا می‌گذارد
-  -h, --help     نمایش همین راهنما
-  -v, --version  نمایش نسخهٔ برنامه
-</translation>
-    </message>
-    <message>
         <source>Unknown option &apos;%1&apos;.</source>
         <translation>گزینهٔ ناشناخته: «%1».</translation>
     </message>
@@ -45,6 +23,46 @@ Try &apos;%1 --help&apos;.
 برای راهنمایی، «%1 --help» را اجرا کنید.
 </translation>
     </message>
+    <message>
+        <source>give either a file or --user-folder, not both.</source>
+        <translation>یا پرونده‌ای را بدهید یا --user-folder را، نه هر دو را.</translation>
+    </message>
+    <message>
+        <source>cannot open &quot;%1&quot;: %2</source>
+        <translation>نمی‌توان «%1» را باز کرد: %2</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [--user-folder | FILE]
+Shows a collection of Persian questions and answers.
+Without options it opens the database in the current folder.
+
+  FILE           open this collection where it lies: an SQLite file,
+                 read and written, or a Microsoft Access file, only read
+  --user-folder  open the database in the per-user data folder
+                 (~/.local/share/ostravel/%1/), copying the
+                 installed sample there on the first start
+  -h, --help     show this text
+  -v, --version  show the version
+
+Exit status: 0 when the window is closed, 2 when the command line
+is refused or FILE cannot be opened.
+</source>
+        <translation>کاربرد: %1 [--user-folder | FILE]
+مجموعه‌ای از پرسش و پاسخ‌های فارسی را نشان می‌دهد.
+بدون گزینه، پایگاه داده را از پوشهٔ کنونی باز می‌کند.
+
+  FILE           این مجموعه را همان‌جا که هست باز می‌کند: پروندهٔ SQLite
+                 خوانده و نوشته می‌شود و پروندهٔ Microsoft Access تنها خوانده
+  --user-folder  پایگاه داده را از پوشهٔ دادهٔ ویژهٔ کاربر باز می‌کند
+                 (~/.local/share/ostravel/%1/) و در نخستین اجرا
+                 رونوشتی از نمونهٔ نصب‌شده را در آن‌جا می‌گذارد
+  -h, --help     نمایش همین راهنما
+  -v, --version  نمایش نسخهٔ برنامه
+
+وضعیت خروج: 0 هنگامی که پنجره بسته شود، 2 هنگامی که فرمان پذیرفته نشود
+یا FILE باز نشود.
+</translation>
+    </message>
 </context>
 <context>
     <name>Converter</name>
@@ -56,6 +74,9 @@ Stored queries become views of the same names that give no rows.
 NEW-FILE must not exist yet; ACCESS-FILE is only read.
 Exit status: 0 done, 1 the Access file cannot be read, 2 wrong arguments,
 3 NEW-FILE exists already, 4 NEW-FILE cannot be written.
+
+  -h, --help     show this text
+  -v, --version  show the version
 </source>
         <translation>کاربرد: ostravel-mdb2sqlite ACCESS-FILE NEW-FILE
 از پایگاه داده‌ای از Microsoft Access (پروندهٔ .mdb از نوع Jet 3 یا 4، و پروندهٔ
@@ -65,6 +86,9 @@ Exit status: 0 done, 1 the Access file cannot be read, 2 wrong arguments,
 NEW-FILE نباید از پیش وجود داشته باشد؛ ACCESS-FILE تنها خوانده می‌شود.
 وضعیت خروج: 0 انجام شد، 1 پروندهٔ Access خوانده نشد، 2 آرگومان‌های نادرست،
 3 NEW-FILE از پیش وجود دارد، 4 NEW-FILE نوشته نشد.
+
+  -h, --help     نمایش همین راهنما
+  -v, --version  نمایش نسخهٔ برنامه
 </translation>
     </message>
     <message>
@@ -345,6 +369,93 @@ NEW-FILE نباید از پیش وجود داشته باشد؛ ACCESS-FILE تن�
     <message>
         <source>the database ignored it without an error: a rule of the table (a trigger or a constraint) leaves such a change out</source>
         <translation>پایگاه داده بی هیچ خطایی آن را نادیده گرفت: قاعده‌ای در جدول (یک تریگر یا یک قید) چنین تغییری را کنار می‌گذارد</translation>
+    </message>
+</context>
+<context>
+    <name>SystemReason</name>
+    <message>
+        <source>No such file or directory</source>
+        <translation>چنین پرونده یا پوشه‌ای نیست</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>اجازهٔ دسترسی نیست</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>این کار اجازه داده نمی‌شود</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>دیسک تنها خواندنی است</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>جایی روی دیسک نمانده است</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>سهمیهٔ دیسک پر شده است</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>در دست برنامهٔ دیگری است</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>پوشه است</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>پوشه نیست</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>خواندن یا نوشتن روی دیسک انجام نشد</translation>
+    </message>
+    <message>
+        <source>database or disk is full</source>
+        <translation>پایگاه داده یا دیسک پر است</translation>
+    </message>
+    <message>
+        <source>database is locked</source>
+        <translation>پایگاه داده در دست برنامهٔ دیگری قفل است</translation>
+    </message>
+    <message>
+        <source>database table is locked</source>
+        <translation>جدولی از پایگاه داده قفل است</translation>
+    </message>
+    <message>
+        <source>file is not a database</source>
+        <translation>پرونده پایگاه داده نیست</translation>
+    </message>
+    <message>
+        <source>attempt to write a readonly database</source>
+        <translation>پایگاه داده تنها خواندنی است و نمی‌توان در آن نوشت</translation>
+    </message>
+    <message>
+        <source>unable to open database file</source>
+        <translation>پروندهٔ پایگاه داده باز نشد</translation>
+    </message>
+    <message>
+        <source>access permission denied</source>
+        <translation>اجازهٔ دسترسی نیست</translation>
+    </message>
+    <message>
+        <source>database disk image is malformed</source>
+        <translation>پروندهٔ پایگاه داده آسیب دیده است</translation>
+    </message>
+    <message>
+        <source>disk I/O error</source>
+        <translation>خواندن یا نوشتن روی دیسک انجام نشد</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>حافظه بس نیست</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>

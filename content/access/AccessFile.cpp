@@ -1,5 +1,6 @@
 #include "content/access/AccessFile.h"
 #include "content/common/DataError.h"
+#include "content/common/SystemReason.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -30,7 +31,7 @@ constexpr qsizetype bufferSize = 1 << 20;
 
 QString systemError(int code)
 {
-    return QString::fromLocal8Bit(strerror(code));
+    return SystemReason::ofErrno(code);
 }
 
 // The child's end: values into the pipe, a buffer at a time.

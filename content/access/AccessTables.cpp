@@ -1,6 +1,7 @@
 #include "content/access/AccessTables.h"
 #include "content/access/AccessTableCopier.h"
 #include "content/common/DataError.h"
+#include "content/common/SystemReason.h"
 
 #include <QFile>
 
@@ -69,7 +70,7 @@ public:
         m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         struct stat info;
         if (m_fd < 0 || fstat(m_fd, &info) != 0)
-            throw DataError(DataError::tr("the file cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
+            throw DataError(DataError::tr("the file cannot be read (%1)").arg(SystemReason::ofErrno(errno)));
         if (!S_ISREG(info.st_mode))
             throw DataError(DataError::tr("it is not a regular file"));
         m_size = info.st_size;
@@ -77,7 +78,7 @@ public:
             throw DataError(DataError::tr("the file is empty"));
         m_data = mmap(nullptr, size_t(m_size), PROT_READ, MAP_PRIVATE, m_fd, 0);
         if (m_data == MAP_FAILED)
-            throw DataError(DataError::tr("the file cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
+            throw DataError(DataError::tr("the file cannot be read (%1)").arg(SystemReason::ofErrno(errno)));
     }
     ~MappedFile()
     {
@@ -121,7 +122,7 @@ public:
         source.size = file.size();
         FILE *stream = fopencookie(&source, "r", {PageSource::read, nullptr, PageSource::seek, nullptr});
         if (!stream)
-            throw DataError(DataError::tr("the file cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
+            throw DataError(DataError::tr("the file cannot be read (%1)").arg(SystemReason::ofErrno(errno)));
         m_streamBuffer.resize(size_t(pageSize));  // a page at a time, from page boundaries
         setvbuf(stream, m_streamBuffer.data(), _IOFBF, m_streamBuffer.size());
         fclose(m_mdb->f->stream);

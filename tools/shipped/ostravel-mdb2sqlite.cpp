@@ -4,6 +4,7 @@
 // to it, which fails if a file of that name has appeared meanwhile.
 #include "content/access/AccessFile.h"
 #include "content/common/DataError.h"
+#include "content/common/SystemReason.h"
 #include "translations/Translation.h"
 
 #include <QByteArray>
@@ -41,7 +42,10 @@ QString usage()
                          "Stored queries become views of the same names that give no rows.\n"
                          "NEW-FILE must not exist yet; ACCESS-FILE is only read.\n"
                          "Exit status: 0 done, 1 the Access file cannot be read, 2 wrong arguments,\n"
-                         "3 NEW-FILE exists already, 4 NEW-FILE cannot be written.\n");
+                         "3 NEW-FILE exists already, 4 NEW-FILE cannot be written.\n"
+                         "\n"
+                         "  -h, --help     show this text\n"
+                         "  -v, --version  show the version\n");
 }
 
 void print(std::FILE *stream, const QString &text)
@@ -198,6 +202,10 @@ int main(int argc, char **argv)
         print(stdout, usage());
         return Done;
     }
+    if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-v") == 0)) {
+        print(stdout, QStringLiteral("ostravel-mdb2sqlite (Ostravel) %1\n").arg(QStringLiteral(OSTRAVEL_VERSION)));
+        return Done;
+    }
     if (argc != 3) {
         print(stderr, usage());
         return Usage;
@@ -208,7 +216,7 @@ int main(int argc, char **argv)
 
     QFile file(input);
     if (!QFileInfo(input).isFile() || !file.open(QIODevice::ReadOnly))
-        return fail(CannotRead, cannotRead(input, QFileInfo::exists(input) ? file.errorString()
+        return fail(CannotRead, cannotRead(input, QFileInfo::exists(input) ? SystemReason::ofSystemText(file.errorString())
                                                                           : Converter::tr("there is no such file")));
     if (!isAccessHeader(file.read(32)))
         return fail(CannotRead, Converter::tr("\"%1\" is not a Microsoft Access file").arg(input));
@@ -221,7 +229,7 @@ int main(int argc, char **argv)
     QByteArray temporary = folder + "/.ostravel-mdb2sqlite-XXXXXX";
     const int fd = createTemporary(temporary);
     if (fd < 0)
-        return fail(CannotWrite, cannotWrite(outputName, QString::fromLocal8Bit(strerror(errno))));
+        return fail(CannotWrite, cannotWrite(outputName, SystemReason::ofErrno(errno)));
     const mode_t mask = umask(0);  // a new file's usual permissions, not the temporary file's 0600
     umask(mask);
     fchmod(fd, 0666 & ~mask);
@@ -231,7 +239,7 @@ int main(int argc, char **argv)
     sqlite3 *db = nullptr;
     QStringList tables, views;
     if (sqlite3_open_v2(temporary.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        const QString why = SystemReason::ofSqlite(sqlite3_errcode(db), sqlite3_errmsg(db));
         sqlite3_close(db);
         return fail(CannotWrite, cannotWrite(outputName, why));
     }
@@ -253,12 +261,12 @@ int main(int argc, char **argv)
         return fail(CannotRead, cannotRead(input, e.message()));
     }
     if (sqlite3_close(db) != SQLITE_OK || !syncFile(temporary))
-        return fail(CannotWrite, cannotWrite(outputName, QString::fromLocal8Bit(strerror(errno))));
+        return fail(CannotWrite, cannotWrite(outputName, SystemReason::ofErrno(errno)));
     bool existed = false;
     if (!linkNew(temporary, output, existed)) {
         if (existed)
             return fail(OutputExists, existsAlready(outputName));
-        return fail(CannotWrite, cannotWrite(outputName, QString::fromLocal8Bit(strerror(errno))));
+        return fail(CannotWrite, cannotWrite(outputName, SystemReason::ofErrno(errno)));
     }
     print(stdout, tables.size() == 1 ? Converter::tr("%1: 1 table copied from %2\n").arg(outputName, input)
                                      : Converter::tr("%1: %2 tables copied from %3\n")
