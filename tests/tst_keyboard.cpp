@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/WindowFixture.h"
 
+#include "app/Shortcuts.h"
 #include "controls/Announcer.h"
 #include "controls/DBText.h"
 
@@ -304,15 +305,28 @@ private slots:
     }
 
     // The help page lists every command's keys.
-    void helpPageListsTheKeys()
+    // Every key of the window's table is listed where a reader looks for it:
+    // the help page the build makes and the manual page's KEYS section.
+    void keysListedForReaders_data()
     {
-        QFile page(QStringLiteral(SOURCE_DIR "/docs/help/index.html"));
-        QVERIFY(page.open(QIODevice::ReadOnly));
-        const QString html = QString::fromUtf8(page.readAll());
-        for (const char *keys : {"Alt+PgUp", "Alt+PgDown", "Alt+Home", "Alt+End", "Alt+1", "Ctrl+F", "Ctrl+Shift+F",
-                                 "Ctrl+Return", "Ctrl+W", "Ctrl+Shift+Backspace", "Ctrl+D", "F1", "Ctrl+M", "Ctrl+Q",
-                                 "Ctrl+Tab"})
-            QVERIFY2(html.contains(QStringLiteral(">%1<").arg(QLatin1String(keys))), keys);
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("form");  // how a key appears there
+        QTest::newRow("help page") << QStringLiteral(BUILD_DIR "/share/ostravel/help/index.html") << ">%1<";
+        QTest::newRow("manual page") << QStringLiteral(SOURCE_DIR "/packaging/man/keys.txt") << "\n%1";
+    }
+
+    void keysListedForReaders()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, form);
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        const QString text = QStringLiteral("\n") + QString::fromUtf8(file.readAll());
+        QStringList keys{"Alt+1", "Ctrl+Tab"};
+        for (const Shortcuts::Command &command : Shortcuts::commands())
+            keys << QString::fromLatin1(command.keys);
+        for (const QString &key : keys)
+            QVERIFY2(text.contains(form.arg(key)), qPrintable(key));
     }
 };
 

@@ -20,7 +20,7 @@ function(roff_text out text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-set(keys_section "[KEYS]\nIn the list of titles:\n")
+set(keys_section "[KEYS]\n")
 file(STRINGS ${KEYS_SOURCE} key_lines REGEX "^[^#]")
 foreach(line IN LISTS key_lines)
   if(NOT line MATCHES "^([^\t]+)\t+(.+)$")
