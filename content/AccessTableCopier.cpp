@@ -77,15 +77,11 @@ public:
 
     void copyRows()
     {
+        // A usage map of neither known type lists no pages: libmdb would read none and say nothing.
+        if (!m_table->usage_map || m_table->map_sz < 1 || m_table->usage_map[0] > 1)
+            accessFileDamaged(DataError::tr("the list of pages of the table \"%1\" cannot be read").arg(tableName()));
         mdb_rewind_table(m_table);
-        bool pageSkipped = !mapPagesAreMaps();
-        while (true) {
-            // libmdb passes over a page of the table's usage map that is not a data page of the table.
-            const gint32 listed = mdb_map_find_next(m_mdb, m_table->usage_map, m_table->map_sz, m_table->cur_phys_pg);
-            const int read = mdb_read_next_dpg(m_table);
-            pageSkipped = pageSkipped || (listed > 0 && read != listed);
-            if (!read)
-                break;
+        while (mdb_read_next_dpg(m_table)) {
             const guint32 page = m_table->cur_phys_pg;
             const int rows = mdb_get_int16(m_mdb->pg_buf, m_mdb->fmt->row_count_offset);
             for (int row = 0; row < rows; ++row) {
@@ -102,10 +98,12 @@ public:
                     copyRow(page, row, start & rowOffsetMask, size);
             }
         }
-        // Such a page is often a data page overwritten (with zeros, say): its
-        // records are missing. The count the table keeps is not always kept up
-        // to date, so it alone does not tell.
-        if (pageSkipped && m_copied < qint64(m_table->num_rows))
+        // A lost data page, a lost page of the usage map or a usage map
+        // overwritten all leave records out without a word from libmdb; the
+        // count kept in the table's definition tells. That count may lag
+        // behind after Access was stopped while adding records, so more
+        // records than it says are not damage.
+        if (m_copied < qint64(m_table->num_rows))
             accessFileDamaged(DataError::tr("the table \"%1\" holds %2 records, but only %3 of them can be read")
                         .arg(tableName()).arg(m_table->num_rows).arg(m_copied));
     }
@@ -113,21 +111,6 @@ public:
 private:
     QString tableName() const { return QString::fromUtf8(m_table->name); }
 
-    // The usage map of a table of many pages (type 1) lists pages of bitmaps;
-    // libmdb reads any page there as one, so a lost one hides the data pages it listed.
-    bool mapPagesAreMaps()
-    {
-        unsigned char *map = m_table->usage_map;
-        if (!map || m_table->map_sz < 1 || map[0] != 1)
-            return true;
-        for (unsigned at = 1; at + 4 <= m_table->map_sz; at += 4) {
-            const auto page = guint32(mdb_get_int32(map, int(at)));
-            if (page != 0
-                && (mdb_read_alt_pg(m_mdb, page) != m_mdb->fmt->pg_size || m_mdb->alt_pg_buf[0] != MDB_PAGE_MAP))
-                return false;
-        }
-        return true;
-    }
     QString rowProblem(guint32 page, int row) const
     {
         return DataError::tr("record %1 on page %2 of the table \"%3\" cannot be read").arg(row).arg(page).arg(tableName());
