@@ -218,6 +218,12 @@ private slots:
         QTest::newRow("long answer going round in circles")
             << loop << "the Access file is damaged: a long value of column \"pasokh\" in record 3 on page 44 of "
                        "the table \"elm\" is incomplete";
+        // A damaged reference, not a file cut short: no Access file reaches that far.
+        QByteArray farAway = whole;
+        farAway.replace(50 * 4096 + 0x14, 4, QByteArray("\0\0\0\x7f", 4));  // the piece on page 50 goes on to page 0x7f0000
+        QTest::newRow("long answer going on to a page past any file's end")
+            << farAway << "the Access file is damaged: a reference to a page in it is damaged (it refers to a page at "
+                          "byte 34091302912, beyond the size any Access file can have)";
         // A table of many pages lists them on pages of bitmaps (as JetWriter
         // writes it); one of those lost hides every record it listed.
         JetWriter writer(jetFixture("kalam-jet4.mdb"), "kolliyat");
