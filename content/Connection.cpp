@@ -1,5 +1,6 @@
 #include "content/Connection.h"
 #include "content/AccessFile.h"
+#include "content/SideFiles.h"
 #include "content/DataError.h"
 #include "content/LikePattern.h"
 
@@ -214,8 +215,10 @@ sqlite3 *Connection::openSqliteFile(const QString &path)
     if (rc != SQLITE_OK) {
         const int primary = rc & 0xff;
         // The file starts like a database (checked before), so it is damaged further in.
+        const QString inTheWay = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ? sideFileInTheWay(path) : QString();
         const QString why = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? DataError::tr("the file is damaged")
             : primary == SQLITE_BUSY ? DataError::tr("the file is locked by another program")
+            : !inTheWay.isEmpty()    ? inTheWay
                                      : QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
         throw DataError(why);
@@ -407,6 +410,8 @@ QString Connection::explain(sqlite3 *db, int sqliteCode) const
             return DataError::tr("the folder %1 does not allow the journal of the database \"%2\" to be written "
                                  "beside it, so nothing can be saved")
                 .arg(QDir::toNativeSeparators(folder), name);
+        if (const QString inTheWay = sideFileInTheWay(m_path); !inTheWay.isEmpty())
+            return inTheWay;
     }
     if (primary == SQLITE_READONLY)
         return m_path.isEmpty() || ::access(QFile::encodeName(m_path).constData(), W_OK) != 0
