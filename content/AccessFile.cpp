@@ -374,7 +374,7 @@ private:
 };
 
 // The end of what the reading process wrote on stderr (`report`).
-QString childReport(int report)
+[[maybe_unused]] QString childReport(int report)
 {
     if (report < 0)
         return {};

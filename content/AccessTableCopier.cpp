@@ -143,7 +143,10 @@ private:
 
     void copyRow(guint32 page, int row, int start, size_t size)
     {
-        if (mdb_crack_row(m_table, start, size, m_fields.data()) < 0)
+        // Every record holds at least one column; a count of none is a record
+        // overwritten (with zeros, say), which libmdb reads as all NULL.
+        const int storedColumns = IS_JET3(m_mdb) ? mdb_get_byte(m_mdb->pg_buf, start) : mdb_get_int16(m_mdb->pg_buf, start);
+        if (storedColumns == 0 || mdb_crack_row(m_table, start, size, m_fields.data()) < 0)
             accessFileDamaged(rowProblem(page, row));
         for (unsigned i = 0; i < m_table->num_cols; ++i)
             copyValue(int(i), page, row);
@@ -200,6 +203,8 @@ private:
             return;
         case MDB_MEMO: {
             const QByteArray stored = longValue(column, field, page, row);
+            if (!IS_JET3(m_mdb) && holdsZeros(stored))
+                accessFileDamaged(incompleteLongValue(column, page, row));
             copyText(stored.constData(), stored.size());
             return;
         }
@@ -250,6 +255,28 @@ private:
         m_sink.utf8(m_text.constData(), length);
     }
 
+    QString incompleteLongValue(const MdbColumn *column, guint32 page, int row) const
+    {
+        return DataError::tr("a long value of column \"%1\" in record %2 on page %3 of the table \"%4\" is "
+                             "incomplete")
+            .arg(QString::fromUtf8(column->name), QString::number(row), QString::number(page), tableName());
+    }
+
+    // Text on a long-value page that was partly overwritten with zeros keeps
+    // its length; Access never stores the character U+0000 in a text, so
+    // such a character (or, in the compressed form, where zero bytes switch
+    // between the two forms, a run of them) is the mark of it.
+    static bool holdsZeros(const QByteArray &stored)
+    {
+        const bool compressed = stored.size() >= 2 && quint8(stored[0]) == 0xff && quint8(stored[1]) == 0xfe;
+        if (compressed)
+            return stored.contains(QByteArray(4, '\0'));
+        for (qsizetype at = 0; at + 1 < stored.size(); at += 2)
+            if (stored[at] == 0 && stored[at + 1] == 0)
+                return true;
+        return false;
+    }
+
     // A MEMO or OLE value whole: kept in the row, on one long-value page, or
     // in a chain of them. Its header says how long it is; anything less is damage.
     QByteArray longValue(MdbColumn *column, const MdbField &field, guint32 page, int row)
@@ -261,11 +288,7 @@ private:
         const quint32 word = quint32(mdb_get_int32(header, 0));
         const qint64 length = word & 0x3fffffff;
         const bool inRow = word & 0x80000000;
-        const auto incomplete = [&] {
-            return DataError::tr("a long value of column \"%1\" in record %2 on page %3 of the table \"%4\" is "
-                                 "incomplete")
-                .arg(QString::fromUtf8(column->name), QString::number(row), QString::number(page), tableName());
-        };
+        const auto incomplete = [&] { return incompleteLongValue(column, page, row); };
         if (inRow && length != field.siz - longValueHeader)
             accessFileDamaged(incomplete());
         if (length > m_fileSize)

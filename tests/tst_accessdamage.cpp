@@ -184,7 +184,7 @@ private slots:
         QTest::newRow("the data page of pnabovat")
             << 80 << "the Access file is damaged: the table \"pnabovat\" holds 8 records, but only 0 of them can be read";
         QTest::newRow("a caption of a companion table")
-            << 92 << "the Access file is damaged: the table \"Qpayambaran\" holds 1 records, but only 0 of them can be read";
+            << 92 << "the Access file is damaged: the table \"Qejaz\" holds 1 records, but only 0 of them can be read";
         QTest::newRow("the list of tables")
             << 6 << "the Access file is damaged: the table \"MSysObjects\" holds";
     }
