@@ -153,6 +153,10 @@ private slots:
         QByteArray bytes = fixtureBytes("kalam-jet4.mdb");
         const int qelmOffset = 14 * 4096 + 14 + 2 * 27;  // Qelm's row in the page of the list of objects
         bytes[qelmOffset + 1] = char(quint8(bytes[qelmOffset + 1]) | 0x80);
+        // Access counts the list's records one fewer then, in its definition on page 2.
+        const int listCount = 2 * 4096 + 16;
+        QCOMPARE(quint8(bytes[listCount]), quint8(32));  // no borrow from the next byte
+        bytes[listCount] = char(quint8(bytes[listCount]) - 1);
         bytes.replace(59114, 8, QByteArray("v\0a\0h\0y\0", 8));  // and named as a table that is there
         TestDatabase db(FileContent{bytes});
         ContentData content(kalamConnection);
