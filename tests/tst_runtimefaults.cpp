@@ -214,7 +214,9 @@ private slots:
         QCOMPARE(f.boxes.boxes.size(), 1);
         QCOMPARE(f.find<DBMemo>("Memopakolliyat")->storedText(), typed);
         QCOMPARE(query->state(), Dataset::State::Edit);
-        if (fault != Fault::Deleted && fault != Fault::Replaced && fault != Fault::ExclusiveLock)
+        // With the journal's name taken, no program can read the file; after the others it is as it was.
+        const bool unreadable = fault == Fault::JournalFolder || fault == Fault::JournalLink;
+        if (fault != Fault::Deleted && fault != Fault::Replaced && fault != Fault::ExclusiveLock && !unreadable)
             QCOMPARE(f.db.scalar("SELECT pasokh FROM kolliyat WHERE id = 1"), before);
 
         // Once the fault is gone the same text is written.
