@@ -124,9 +124,9 @@ class Desktop:
                 try:
                     code = kalam.process.wait(20)
                 except subprocess.TimeoutExpired:
-                    raise Failure("%s does not end when its close hotspot is pressed" % kalam.name)
-                check(code == 0, "%s closes with exit code 0 (%s)" % (kalam.name, code))
-        found = [text for text in (program_output.describe(kalam.name, kalam.log) for kalam in self.programs) if text]
+                    raise Failure("%s does not end when its close hotspot is pressed" % kalam.label)
+                check(code == 0, "%s closes with exit code 0 (%s)" % (kalam.label, code))
+        found = [text for text in (program_output.describe(kalam.label, kalam.log) for kalam in self.programs) if text]
         check(not found, "no program printed a sanitizer report or a Qt warning" + "".join("\n" + text for text in found))
 
     def run(self, args):
@@ -144,7 +144,7 @@ class Kalam(WindowTree):
     def __init__(self, desktop, program, name):
         self.desktop = desktop
         self.Atspi = desktop.Atspi
-        self.name = name
+        self.label = name
         self.log = os.path.join(desktop.folder, name + ".log")
         with open(self.log, "w") as log:
             self.process = desktop.session.start([program],
