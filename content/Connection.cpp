@@ -419,6 +419,9 @@ QString Connection::explain(sqlite3 *db, int sqliteCode) const
             : DataError::tr("the database file \"%1\" was read-only when the program opened it; close the "
                             "program and start it again to save changes")
                   .arg(name);
+    if (primary == SQLITE_FULL && !m_path.isEmpty())
+        return DataError::tr("the disk of the folder %1 is full, so the database \"%2\" cannot grow; make room on it")
+            .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()), name);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return DataError::tr("the database \"%1\" is locked by another program that is writing to it; try again")
             .arg(name);

@@ -240,6 +240,23 @@ private slots:
         QCOMPARE(QDir(f.db.folder()).entryList(QDir::Files), QStringList{"kalam.mdb"});
     }
 
+    // A full disk: the box names the folder, and the text stays to be saved later.
+    void fullDiskNamesTheFolder()
+    {
+        WindowFixture f;
+        // SQLite refuses to grow the file past this many pages as it does on a full disk.
+        sqlite3_exec(connectionOf(f)->handle(), "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr);
+        const QString typed = QStringLiteral("پاسخی بلند که جا نمی‌شود ").repeated(4000);
+        typeIntoAnswer(f, "kolliyat", typed);
+        f.click("SpeedButton2");
+        QCOMPARE(f.boxes.texts(),
+                 QStringList{"Qkolliyat: Cannot save the record: the disk of the folder "
+                             + QDir::toNativeSeparators(f.db.folder())
+                             + " is full, so the database \"kalam.mdb\" cannot grow; make room on it."});
+        QCOMPARE(f.find<Query>("Qkolliyat")->state(), Dataset::State::Edit);
+        QCOMPARE(f.find<DBMemo>("Memopakolliyat")->storedText(), typed);
+    }
+
     // A command that only reads, after the fault: it reads on where it can, and
     // says what happened where it cannot.
     void readAfterTheFault_data()

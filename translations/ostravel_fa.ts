@@ -378,6 +378,10 @@ NEW-FILE نباید از پیش وجود داشته باشد؛ ACCESS-FILE تن�
         <source>the name &quot;%1&quot;, which the database &quot;%2&quot; needs beside it for its journal, is taken by %3 in the folder %4; nothing can be read or saved until it is removed or renamed</source>
         <translation>نام «%1» را، که پایگاه دادهٔ «%2» برای پروندهٔ روزنامهٔ (journal) خود کنار آن لازم دارد، %3 در پوشهٔ %4 گرفته است؛ تا آن برداشته یا نامش عوض نشود، چیزی خوانده یا ذخیره نمی‌شود</translation>
     </message>
+    <message>
+        <source>the disk of the folder %1 is full, so the database &quot;%2&quot; cannot grow; make room on it</source>
+        <translation>دیسکِ پوشهٔ %1 پر است، پس پایگاه دادهٔ «%2» نمی‌تواند بزرگ‌تر شود؛ روی آن جا باز کنید</translation>
+    </message>
 </context>
 <context>
     <name>UserFolder</name>
