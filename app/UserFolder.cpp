@@ -8,6 +8,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
 namespace UserFolder {
 namespace {
 
@@ -26,8 +31,12 @@ QString path(const EditionProfile &edition)
 QString enter(const EditionProfile &edition, const QString &sampleDatabase)
 {
     const QString folder = path(edition);
-    if (!QDir().mkpath(folder))
-        return Text::tr("Cannot make the folder %1.").arg(folder);
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    if (error || !QFileInfo(folder).isDir()) {
+        const int code = error ? error.value() : ENOTDIR;
+        return Text::tr("Cannot make the folder %1: %2.").arg(folder, QString::fromLocal8Bit(strerror(code)));
+    }
 
     const QString target = QDir(folder).filePath(edition.databaseFile);
     // A dangling link counts as present too: whatever is there is the reader's.

@@ -1,4 +1,5 @@
 #include "content/Connection.h"
+#include "content/SideFiles.h"
 #include "content/access/AccessFile.h"
 #include "content/common/DataError.h"
 #include "content/common/SystemReason.h"
@@ -244,8 +245,10 @@ sqlite3 *Connection::openSqliteFile(const QString &path)
     if (rc != SQLITE_OK) {
         const int primary = rc & 0xff;
         // The file starts like a database (checked before), so it is damaged further in.
+        const QString inTheWay = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ? sideFileInTheWay(path) : QString();
         const QString why = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? DataError::tr("the file is damaged")
             : primary == SQLITE_BUSY ? DataError::tr("the file is locked by another program")
+            : !inTheWay.isEmpty()    ? inTheWay
                                      : SystemReason::ofSqlite(rc, sqlite3_errmsg(db));
         sqlite3_close(db);
         throw DataError(why);
@@ -437,6 +440,8 @@ QString Connection::explain(sqlite3 *db, int sqliteCode) const
             return DataError::tr("the folder %1 does not allow the journal of the database \"%2\" to be written "
                                  "beside it, so nothing can be saved")
                 .arg(QDir::toNativeSeparators(folder), name);
+        if (const QString inTheWay = sideFileInTheWay(m_path); !inTheWay.isEmpty())
+            return inTheWay;
     }
     if (primary == SQLITE_READONLY)
         return m_path.isEmpty() || ::access(QFile::encodeName(m_path).constData(), W_OK) != 0
@@ -444,6 +449,9 @@ QString Connection::explain(sqlite3 *db, int sqliteCode) const
             : DataError::tr("the database file \"%1\" was read-only when the program opened it; close the "
                             "program and start it again to save changes")
                   .arg(name);
+    if (primary == SQLITE_FULL && !m_path.isEmpty())
+        return DataError::tr("the disk of the folder %1 is full, so the database \"%2\" cannot grow; make room on it")
+            .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()), name);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return DataError::tr("the database \"%1\" is locked by another program that is writing to it; try again")
             .arg(name);

@@ -153,6 +153,10 @@ private slots:
         QByteArray bytes = fixtureBytes("kalam-jet4.mdb");
         const int qelmOffset = 14 * 4096 + 14 + 2 * 27;  // Qelm's row in the page of the list of objects
         bytes[qelmOffset + 1] = char(quint8(bytes[qelmOffset + 1]) | 0x80);
+        // Access counts the list's records one fewer then, in its definition on page 2.
+        const int listCount = 2 * 4096 + 16;
+        QCOMPARE(quint8(bytes[listCount]), quint8(32));  // no borrow from the next byte
+        bytes[listCount] = char(quint8(bytes[listCount]) - 1);
         bytes.replace(59114, 8, QByteArray("v\0a\0h\0y\0", 8));  // and named as a table that is there
         TestDatabase db(FileContent{bytes});
         ContentData content(kalamConnection);
@@ -218,6 +222,12 @@ private slots:
         QTest::newRow("long answer going round in circles")
             << loop << "the Access file is damaged: a long value of column \"pasokh\" in record 3 on page 44 of "
                        "the table \"elm\" is incomplete";
+        // A damaged reference, not a file cut short: no Access file reaches that far.
+        QByteArray farAway = whole;
+        farAway.replace(50 * 4096 + 0x14, 4, QByteArray("\0\0\0\x7f", 4));  // the piece on page 50 goes on to page 0x7f0000
+        QTest::newRow("long answer going on to a page past any file's end")
+            << farAway << "the Access file is damaged: a reference to a page in it is damaged (it refers to a page at "
+                          "byte 34091302912, beyond the size any Access file can have)";
         // A table of many pages lists them on pages of bitmaps (as JetWriter
         // writes it); one of those lost hides every record it listed.
         JetWriter writer(jetFixture("kalam-jet4.mdb"), "kolliyat");

@@ -65,6 +65,24 @@ private slots:
         QCOMPARE(f.boxes.texts(), QStringList{"Qmotefar: Cannot perform this operation on a closed dataset."});
     }
 
+    // A lost data page that libmdb passes over in silence: the window says
+    // which table is damaged instead of showing it with records missing.
+    void lostDataPageIsReportedNamingTheTable()
+    {
+        FileContent damaged = fixture("kalam-jet4.mdb");
+        damaged.bytes.replace(57 * 4096, 4096, QByteArray(4096, '\0'));  // the data page of payambaran
+        WindowFixture f(damaged);
+        QCOMPARE(f.boxes.boxes.size(), 15);
+        for (const QString &text : f.boxes.texts())
+            QVERIFY2(text.contains("\"kalam.mdb\": the Access file is damaged: the table \"payambaran\" holds 4 "
+                                   "records, but only 0 of them can be read"),
+                     qPrintable(text));
+        f.boxes.clear();
+        f.click("Label4");
+        QCOMPARE(f.gridRows("DBmostahab"), 0);
+        QCOMPARE(f.titleShown("mostahab"), QString());
+    }
+
     void titleFilter_data()
     {
         QTest::addColumn<QString>("text");

@@ -25,6 +25,9 @@ import tempfile
 import time
 import warnings
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import program_output  # noqa: E402
+
 SKIP = 77
 TOOLS = ["Xvfb", "dbus-daemon", "dbus-send", "xdotool", "xprop"]
 
@@ -125,7 +128,8 @@ class Session:
 
     def start_program(self, program):
         log = open(os.path.join(self.folder, "program.log"), "w")
-        self.program = self.start([program], {"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"},
+        self.program = self.start([program], dict(program_output.ENVIRONMENT, QT_QPA_PLATFORM="xcb",
+                                                  QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
                                   cwd=self.folder, stdout=log, stderr=log)
 
     def run(self, args):
@@ -426,6 +430,8 @@ def run_checks(session, reader):
     # The close hotspot, pressed through the bus, ends the program.
     reader.press(buttons["بستن"][0])
     check(session.program.wait(10) == 0, "the close hotspot ends the program with exit code 0")
+    found = program_output.describe("the program", os.path.join(session.folder, "program.log"))
+    check(not found, "the program printed no sanitizer report and no Qt warning" + ("\n" + found if found else ""))
 
 
 def main():

@@ -39,6 +39,30 @@ QByteArray contentOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
 }
 
+// Some 30 MB, read for long enough to be stopped halfway.
+void writeBigAccessFile(const QString &path)
+{
+    JetWriter writer(jetFixture("kalam-jet4.mdb"), "kolliyat");
+    const QString answer = QString("سطری از پاسخ بلند\r\n").repeated(60);
+    for (int id = 1; id <= 8000; ++id)
+        writer.addRow({id, QString("عنوان %1").arg(id), "پرسش", answer, QVariant()});
+    writer.save(path);
+}
+
+// Starts a conversion into `folder` and waits until its temporary file is there.
+bool startAndWaitForTemporary(QProcess &process, const QString &input, const QString &folder)
+{
+    const auto files = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden); };
+    process.start(QStringLiteral(MDB2SQLITE), {input, folder + "/kalam.mdb"});
+    if (!process.waitForStarted())
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (files().isEmpty() && process.state() == QProcess::Running && waited.elapsed() < 10000)
+        QThread::usleep(200);
+    return process.state() == QProcess::Running && !files().isEmpty();
+}
+
 } // namespace
 
 // The converter as a reader runs it: ostravel-mdb2sqlite ACCESS-FILE NEW-FILE.
@@ -111,27 +135,13 @@ private slots:
         QFETCH(int, signal);
         QTemporaryDir dir;
         const QString input = dir.filePath("big.mdb");
-        {
-            // Some 30 MB, read for long enough to be stopped halfway.
-            JetWriter writer(jetFixture("kalam-jet4.mdb"), "kolliyat");
-            const QString answer = QString("سطری از پاسخ بلند\r\n").repeated(60);
-            for (int id = 1; id <= 8000; ++id)
-                writer.addRow({id, QString("عنوان %1").arg(id), "پرسش", answer, QVariant()});
-            writer.save(input);
-        }
+        writeBigAccessFile(input);
         QVERIFY(QDir(dir.path()).mkdir("out"));
         const QString folder = dir.filePath("out");
         const auto files = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden); };
 
         QProcess process;
-        process.start(QStringLiteral(MDB2SQLITE), {input, folder + "/kalam.mdb"});
-        QVERIFY(process.waitForStarted());
-        QElapsedTimer waited;
-        waited.start();
-        while (files().isEmpty() && process.state() == QProcess::Running && waited.elapsed() < 10000)
-            QThread::usleep(200);
-        QVERIFY2(process.state() == QProcess::Running, "the conversion ended before it could be stopped");
-        QVERIFY(!files().isEmpty());
+        QVERIFY2(startAndWaitForTemporary(process, input, folder), "the conversion ended before it could be stopped");
         ::kill(pid_t(process.processId()), signal);
         QVERIFY(process.waitForFinished(20000));
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
@@ -158,6 +168,43 @@ private slots:
         QCOMPARE(run.err, QString());
     }
 
+    // A conversion killed outright cannot clean up; the next one into the
+    // same folder removes what it left, and only that.
+    void killedRunsLeftoverIsRemovedNextTime()
+    {
+        QTemporaryDir dir;
+        const QString input = dir.filePath("big.mdb");
+        writeBigAccessFile(input);
+        QVERIFY(QDir(dir.path()).mkdir("out"));
+        const QString folder = dir.filePath("out");
+        const auto hidden = [&] { return QDir(folder).entryList({".ostravel-mdb2sqlite-*"}, QDir::Files | QDir::Hidden); };
+        QProcess killed;
+        QVERIFY2(startAndWaitForTemporary(killed, input, folder), "the conversion ended before it could be killed");
+        const QStringList leftOver = hidden();
+        QCOMPARE(leftOver.size(), 1);
+        ::kill(pid_t(killed.processId()), SIGKILL);
+        QVERIFY(killed.waitForFinished(20000));
+        QCOMPARE(hidden(), leftOver);
+
+        // Not a conversion's, or one of a process that still runs: kept.
+        const QStringList kept{".ostravel-mdb2sqlite-" + QString::number(QCoreApplication::applicationPid()) + "-Ab12Cd",
+                               ".ostravel-mdb2sqlite-notmine", "notes.txt"};
+        for (const QString &name : kept) {
+            QFile file(QDir(folder).filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("mine");
+        }
+        const Run run = convert({jetFixture("kalam-jet4.mdb"), folder + "/small.mdb"});
+        QCOMPARE(run.exitCode, 0);
+        QStringList expected = kept + QStringList{"small.mdb"};
+        QStringList now = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        now.sort();
+        expected.sort();
+        QCOMPARE(now, expected);
+        for (const QString &name : kept)
+            QCOMPARE(contentOf(QDir(folder).filePath(name)), QByteArray("mine"));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("input");     // a fixture, or a file name in the scratch folder
@@ -176,6 +223,13 @@ private slots:
                                              << "ostravel-mdb2sqlite: cannot read \"%1/cut.mdb\": the Access file is "
                                                 "damaged: it is cut short (it refers to a page at byte 249856, but "
                                                 "ends at byte 245760)\n";
+        // libmdb reads these without a word, leaving records or tables out.
+        QTest::newRow("data page lost") << "hole.mdb" << "kalam.mdb" << QByteArray() << 1
+                                        << "ostravel-mdb2sqlite: cannot read \"%1/hole.mdb\": the Access file is damaged: "
+                                           "the table \"payambaran\" holds 4 records, but only 0 of them can be read\n";
+        QTest::newRow("page of the list of tables lost")
+            << "nolist.mdb" << "kalam.mdb" << QByteArray() << 1
+            << "ostravel-mdb2sqlite: cannot read \"%1/nolist.mdb\": the Access file is damaged: the table \"MSysObjects\"";
         QTest::newRow("column named twice") << "twice.mdb" << "kalam.mdb" << QByteArray() << 1
                                             << "ostravel-mdb2sqlite: cannot read \"%1/twice.mdb\": the table \"elm\" "
                                                "cannot be copied (duplicate column name: kholase)\n";
@@ -204,6 +258,12 @@ private slots:
             const QString kholase("kholase");
             twice.write(contentOf(jetFixture("kalam-jet4.mdb"))
                             .replace(40 * 4096 + 224, 14, QByteArray(reinterpret_cast<const char *>(kholase.utf16()), 14)));
+            QFile hole(dir.filePath("hole.mdb"));
+            QVERIFY(hole.open(QIODevice::WriteOnly));
+            hole.write(contentOf(jetFixture("kalam-jet4.mdb")).replace(57 * 4096, 4096, QByteArray(4096, '\0')));
+            QFile noList(dir.filePath("nolist.mdb"));
+            QVERIFY(noList.open(QIODevice::WriteOnly));
+            noList.write(contentOf(jetFixture("kalam-jet4.mdb")).replace(6 * 4096, 4096, QByteArray(4096, '\0')));
         }
         if (!existing.isEmpty()) {
             QFile file(dir.filePath(output));
@@ -220,6 +280,7 @@ private slots:
         QCOMPARE(run.out, QString());
         if (!output.isEmpty())
             QCOMPARE(contentOf(dir.filePath(output)), existing.isEmpty() ? QByteArray("<none>") : existing);
+        QCOMPARE(QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 };
 

@@ -14,6 +14,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -406,6 +409,8 @@ private slots:
         qputenv("XDG_DATA_HOME", blocker.fileName().toUtf8());
         const QString problem = UserFolder::enter(quran, QString());
         QVERIFY2(problem.contains(blocker.fileName() + QStringLiteral("/ostravel/quran")), qPrintable(problem));
+        // The system's reason, not a bare "cannot".
+        QVERIFY2(problem.endsWith(": " + QString::fromLocal8Bit(strerror(ENOTDIR)) + "."), qPrintable(problem));
         QCOMPARE(QDir::currentPath(), previous);
         qunsetenv("XDG_DATA_HOME");
     }

@@ -25,7 +25,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from kalam_bus import ANSWER, NEXT, Failure, check, on_desktop, wait_for  # noqa: E402
+from kalam_bus import ANSWER, CLOSE, NEXT, Failure, check, on_desktop, wait_for  # noqa: E402
 
 
 def answers(database):
@@ -150,7 +150,7 @@ def kill_while_writing(desktop, program, kills, seconds):
     kalam.set_text(ANSWER, text)
     kalam.press(NEXT)
     wait_for(lambda: written_id(desktop.database, text), "the last edit", 20)
-    kalam.press("بستن")
+    kalam.press(CLOSE)
     check(kalam.process.wait(10) == 0, "started once more, the program writes and closes")
     beside = sorted(name for name in os.listdir(desktop.folder) if name.startswith("kalam.mdb"))
     check(beside == ["kalam.mdb"], "no journal is left beside the file: %s" % beside)

@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class Fault { FileReadOnly, FolderReadOnly, Deleted, Replaced, WriteLock, ExclusiveLock };
+enum class Fault { FileReadOnly, FolderReadOnly, Deleted, Replaced, WriteLock, ExclusiveLock, JournalFolder, JournalLink };
 
 // Another program's connection to the file.
 class OtherProgram
@@ -79,15 +79,29 @@ public:
             m_other = std::make_unique<OtherProgram>(db.path());
             m_other->exec("BEGIN EXCLUSIVE");
             return;
+        // The journal's name taken by something SQLite cannot use as its journal.
+        case Fault::JournalFolder:
+            m_inTheWay = db.path() + "-journal";
+            QDir().mkdir(m_inTheWay);
+            return;
+        case Fault::JournalLink:
+            m_inTheWay = db.path() + "-journal";
+            QFile::link(db.folder() + "/elsewhere", m_inTheWay);
+            return;
         }
         if (!setReadOnly(m_undo, true))
             qFatal("cannot make %s read-only", qPrintable(m_undo));
     }
     ~FaultDone() { undo(); }
 
-    bool canBeUndone() const { return !m_undo.isEmpty() || m_other; }
+    bool canBeUndone() const { return !m_undo.isEmpty() || m_other || !m_inTheWay.isEmpty(); }
     void undo()
     {
+        if (!m_inTheWay.isEmpty()) {
+            const QString path = std::exchange(m_inTheWay, QString());
+            QDir().rmdir(path);
+            QFile::remove(path);
+        }
         if (!m_undo.isEmpty())
             setReadOnly(std::exchange(m_undo, QString()), false);
         if (m_other) {
@@ -112,6 +126,7 @@ public:
 
 private:
     QString m_undo;
+    QString m_inTheWay;
     std::unique_ptr<OtherProgram> m_other;
 };
 
@@ -164,6 +179,14 @@ private slots:
             << Fault::WriteLock << "the database \"kalam.mdb\" is locked by another program that is writing to it; try again.";
         QTest::newRow("another program's exclusive lock")
             << Fault::ExclusiveLock << "the database \"kalam.mdb\" is locked by another program that is writing to it; try again.";
+        QTest::newRow("a folder in the journal's place")
+            << Fault::JournalFolder
+            << "the name \"kalam.mdb-journal\", which the database \"kalam.mdb\" needs beside it for its journal, is "
+               "taken by a folder in the folder <folder>; nothing can be read or saved until it is removed or renamed.";
+        QTest::newRow("a link in the journal's place")
+            << Fault::JournalLink
+            << "the name \"kalam.mdb-journal\", which the database \"kalam.mdb\" needs beside it for its journal, is "
+               "taken by a link in the folder <folder>; nothing can be read or saved until it is removed or renamed.";
     }
     void refusedWriteSaysWhatHappened()
     {
@@ -191,7 +214,9 @@ private slots:
         QCOMPARE(f.boxes.boxes.size(), 1);
         QCOMPARE(f.find<DBMemo>("Memopakolliyat")->storedText(), typed);
         QCOMPARE(query->state(), Dataset::State::Edit);
-        if (fault != Fault::Deleted && fault != Fault::Replaced && fault != Fault::ExclusiveLock)
+        // With the journal's name taken, no program can read the file; after the others it is as it was.
+        const bool unreadable = fault == Fault::JournalFolder || fault == Fault::JournalLink;
+        if (fault != Fault::Deleted && fault != Fault::Replaced && fault != Fault::ExclusiveLock && !unreadable)
             QCOMPARE(f.db.scalar("SELECT pasokh FROM kolliyat WHERE id = 1"), before);
 
         // Once the fault is gone the same text is written.
@@ -213,6 +238,23 @@ private slots:
         QCOMPARE(f.db.scalar("SELECT pasokh FROM kolliyat WHERE id = 1"), typed);
         QCOMPARE(f.db.scalar("PRAGMA integrity_check"), QString("ok"));
         QCOMPARE(QDir(f.db.folder()).entryList(QDir::Files), QStringList{"kalam.mdb"});
+    }
+
+    // A full disk: the box names the folder, and the text stays to be saved later.
+    void fullDiskNamesTheFolder()
+    {
+        WindowFixture f;
+        // SQLite refuses to grow the file past this many pages as it does on a full disk.
+        sqlite3_exec(connectionOf(f)->handle(), "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr);
+        const QString typed = QStringLiteral("پاسخی بلند که جا نمی‌شود ").repeated(4000);
+        typeIntoAnswer(f, "kolliyat", typed);
+        f.click("SpeedButton2");
+        QCOMPARE(f.boxes.texts(),
+                 QStringList{"Qkolliyat: Cannot save the record: the disk of the folder "
+                             + QDir::toNativeSeparators(f.db.folder())
+                             + " is full, so the database \"kalam.mdb\" cannot grow; make room on it."});
+        QCOMPARE(f.find<Query>("Qkolliyat")->state(), Dataset::State::Edit);
+        QCOMPARE(f.find<DBMemo>("Memopakolliyat")->storedText(), typed);
     }
 
     // A command that only reads, after the fault: it reads on where it can, and

@@ -16,11 +16,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from kalam_bus import ANSWER, NEXT, TITLE, check, on_desktop, wait_for  # noqa: E402
+from kalam_bus import ANSWER, CLOSE, NEXT, TITLE, check, on_desktop, wait_for  # noqa: E402
 
 REFUSED = ("Qkolliyat: Cannot save the record: it was changed or deleted by someone else after it was read. "
            "Your text is kept; copy it, then reopen the list to see the record as it is now.")
-CLOSE = "بستن"
 
 
 def edit_one_record(desktop, program):

@@ -135,6 +135,10 @@ NEW-FILE نباید از پیش وجود داشته باشد؛ ACCESS-FILE تن�
         <translation>%1 پرس‌وجوی ذخیره‌شده نماهایی شدند که هیچ سطری نمی‌دهند (متن SQL آن‌ها رونوشت نشده است): %2
 </translation>
     </message>
+    <message>
+        <source>the disk of the folder %1 is full</source>
+        <translation>دیسکِ پوشهٔ %1 پر است</translation>
+    </message>
 </context>
 <context>
     <name>DataError</name>
@@ -370,6 +374,38 @@ NEW-FILE نباید از پیش وجود داشته باشد؛ ACCESS-FILE تن�
         <source>the database ignored it without an error: a rule of the table (a trigger or a constraint) leaves such a change out</source>
         <translation>پایگاه داده بی هیچ خطایی آن را نادیده گرفت: قاعده‌ای در جدول (یک تریگر یا یک قید) چنین تغییری را کنار می‌گذارد</translation>
     </message>
+    <message>
+        <source>the list of pages of the table &quot;%1&quot; cannot be read</source>
+        <translation>فهرست صفحه‌های جدول «%1» را نمی‌توان خواند</translation>
+    </message>
+    <message>
+        <source>a reference to a page in it is damaged (it refers to a page at byte %1, beyond the size any Access file can have)</source>
+        <translation>ارجاعی به یک صفحه در آن آسیب دیده است (به صفحه‌ای در بایت %1 ارجاع می‌دهد، فراتر از اندازه‌ای که هیچ پروندهٔ Access نمی‌تواند داشته باشد)</translation>
+    </message>
+    <message>
+        <source> (the Access reader said: %1)</source>
+        <translation> (خوانندهٔ Access گفت: %1)</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>یک پوشه</translation>
+    </message>
+    <message>
+        <source>a link</source>
+        <translation>یک پیوند</translation>
+    </message>
+    <message>
+        <source>something that is not a file</source>
+        <translation>چیزی که پرونده نیست</translation>
+    </message>
+    <message>
+        <source>the name &quot;%1&quot;, which the database &quot;%2&quot; needs beside it for its journal, is taken by %3 in the folder %4; nothing can be read or saved until it is removed or renamed</source>
+        <translation>نام «%1» را، که پایگاه دادهٔ «%2» برای پروندهٔ روزنامهٔ (journal) خود کنار آن لازم دارد، %3 در پوشهٔ %4 گرفته است؛ تا آن برداشته یا نامش عوض نشود، چیزی خوانده یا ذخیره نمی‌شود</translation>
+    </message>
+    <message>
+        <source>the disk of the folder %1 is full, so the database &quot;%2&quot; cannot grow; make room on it</source>
+        <translation>دیسکِ پوشهٔ %1 پر است، پس پایگاه دادهٔ «%2» نمی‌تواند بزرگ‌تر شود؛ روی آن جا باز کنید</translation>
+    </message>
 </context>
 <context>
     <name>SystemReason</name>
@@ -461,8 +497,8 @@ NEW-FILE نباید از پیش وجود داشته باشد؛ ACCESS-FILE تن�
 <context>
     <name>UserFolder</name>
     <message>
-        <source>Cannot make the folder %1.</source>
-        <translation>نمی‌توان پوشهٔ %1 را ساخت.</translation>
+        <source>Cannot make the folder %1: %2.</source>
+        <translation>نمی‌توان پوشهٔ %1 را ساخت: %2.</translation>
     </message>
     <message>
         <source>Cannot copy %1 to %2: %3</source>

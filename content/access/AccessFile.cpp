@@ -10,9 +10,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,7 +98,8 @@ private:
         else
             m_buffer.append(static_cast<const char *>(data), size);
     }
-    // The reading end has gone (it gave up): nothing more to do here.
+    // The reading end has gone (it gave up): nothing more to do here, and
+    // nothing to report, which a failure status would do.
     void send(const char *data, qsizetype size)
     {
         while (size > 0) {
@@ -104,7 +107,7 @@ private:
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
-                _exit(1);
+                _exit(0);
             data += written;
             size -= written;
         }
@@ -115,14 +118,22 @@ private:
 };
 
 // The reading process. Never returns; leaves without running the program's exit handlers.
-[[noreturn]] void readInChild(const QString &path, qint64 fileSize, const AccessCopyOptions &options, int out)
+[[noreturn]] void readInChild(const QString &path, qint64 fileSize, const AccessCopyOptions &options, int out,
+                              int report)
 {
-    // libmdb's complaints (and dumps) about a damaged file become our own message instead.
+    // libmdb's dumps go nowhere; what it and the sanitizers say on stderr is
+    // kept for the parent (`report`), which words a damaged file its own way.
     const int devNull = ::open("/dev/null", O_WRONLY);
-    if (devNull >= 0) {
+    if (devNull >= 0)
         dup2(devNull, STDOUT_FILENO);
+    if (report >= 0)
+        dup2(report, STDERR_FILENO);
+    else if (devNull >= 0)
         dup2(devNull, STDERR_FILENO);
-    }
+    // A crash of libmdb on a damaged file ends this process by its signal,
+    // as the parent expects, and not through a sanitizer's report of it.
+    for (const int fatal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+        signal(fatal, SIG_DFL);
     // A file that makes libmdb go round in circles: it is ended after far more
     // processor time than reading a whole file of this size takes (about 5 ms
     // per MB; 5 s for a small file, 14 s for 90 MB).
@@ -249,7 +260,7 @@ private:
         return DataError::tr("the table \"%1\" cannot be copied (%2)")
             .arg(QString::fromUtf8(m_table), QString::fromUtf8(sqlite3_errmsg(m_db)));
     }
-    [[noreturn]] void refused() { throw CopyRefused(cannotCopy()); }
+    [[noreturn]] void refused() { throw CopyRefused(cannotCopy(), sqlite3_extended_errcode(m_db)); }
 
     bool text(QByteArray &into)
     {
@@ -363,6 +374,48 @@ private:
     std::vector<QByteArray> m_texts;
 };
 
+// The end of what the reading process wrote on stderr (`report`).
+[[maybe_unused]] QString childReport(int report)
+{
+    if (report < 0)
+        return {};
+    constexpr off_t kept = 8192;
+    const off_t size = lseek(report, 0, SEEK_END);
+    if (size <= 0)
+        return {};
+    const off_t from = std::max<off_t>(0, size - kept);
+    QByteArray text(qsizetype(size - from), Qt::Uninitialized);
+    const ssize_t count = pread(report, text.data(), size_t(text.size()), from);
+    text.resize(std::max<ssize_t>(count, 0));
+    return QString::fromLocal8Bit(text).trimmed();
+}
+
+// In a developer build a failure of the reading process comes with what it said.
+QString withReport(const QString &message, int report)
+{
+#ifdef OSTRAVEL_DEVELOPER_BUILD
+    if (const QString said = childReport(report); !said.isEmpty())
+        return message + DataError::tr(" (the Access reader said: %1)").arg(said);
+#else
+    Q_UNUSED(report)
+#endif
+    return message;
+}
+
+// The reading process ended with a failure status of its own: a sanitizer's
+// report, or an exit inside the reader. Under the sanitizers that fails the
+// run here as it would have in this process; otherwise the file is reported.
+[[noreturn]] void readerFailed(int report)
+{
+#ifdef OSTRAVEL_SANITIZED
+    std::fprintf(stderr, "The Access reader's process failed:\n%s\n", qPrintable(childReport(report)));
+    std::abort();
+#else
+    throw DataError(withReport(
+        DataError::tr("the Access file is damaged: the Access reader (libmdb) stopped before the end"), report));
+#endif
+}
+
 } // namespace
 
 bool isAccessHeader(const QByteArray &head)
@@ -377,6 +430,11 @@ void readAccessFile(const QString &path, sqlite3 *db, const AccessCopyOptions &o
     if (pipe2(pipe, O_CLOEXEC) != 0)
         throw DataError(DataError::tr("the file cannot be read (%1)").arg(systemError(errno)));
     fcntl(pipe[0], F_SETPIPE_SZ, bufferSize);  // fewer turns between the two processes
+    const int report = memfd_create("access-reader-stderr", MFD_CLOEXEC);
+    const auto closeReport = qScopeGuard([report] {
+        if (report >= 0)
+            ::close(report);
+    });
     const qint64 fileSize = QFileInfo(path).size();
     const pid_t child = fork();
     if (child < 0) {
@@ -387,7 +445,7 @@ void readAccessFile(const QString &path, sqlite3 *db, const AccessCopyOptions &o
     }
     if (child == 0) {
         ::close(pipe[0]);
-        readInChild(path, fileSize, options, pipe[1]);
+        readInChild(path, fileSize, options, pipe[1], report);
     }
     ::close(pipe[1]);
 
@@ -410,21 +468,27 @@ void readAccessFile(const QString &path, sqlite3 *db, const AccessCopyOptions &o
         throw;
     }
     reap();
-    if (WIFSIGNALED(status) || !complete) {
+    const bool failedItself = WIFEXITED(status) && WEXITSTATUS(status) != 0;
+    if (WIFSIGNALED(status) || failedItself || !complete) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (failedItself)
+            readerFailed(report);
         const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         if (signal == SIGXCPU)
             throw DataError(DataError::tr("the Access file is damaged: reading it does not come to an end"));
         if (signal == SIGKILL)  // by the system, short of memory, or by hand
             throw DataError(DataError::tr("the file cannot be read: its reading process was stopped from outside"));
         if (signal)
-            throw DataError(DataError::tr("the Access file is damaged: the Access reader (libmdb) stopped on it "
-                                          "with signal %1 (%2)")
-                                .arg(signal)
-                                .arg(QString::fromLocal8Bit(strsignal(signal))));
+            throw DataError(withReport(DataError::tr("the Access file is damaged: the Access reader (libmdb) stopped on it "
+                                                     "with signal %1 (%2)")
+                                           .arg(signal)
+                                           .arg(QString::fromLocal8Bit(strsignal(signal))),
+                                       report));
         // A reader that gives up early has met something in the file it cannot read.
-        throw DataError(DataError::tr("the Access file is damaged: the Access reader (libmdb) stopped before the end"));
+        throw DataError(withReport(
+            DataError::tr("the Access file is damaged: the Access reader (libmdb) stopped before the end"), report));
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw CopyRefused(DataError::tr("the file cannot be copied (%1)").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        throw CopyRefused(DataError::tr("the file cannot be copied (%1)").arg(QString::fromUtf8(sqlite3_errmsg(db))),
+                          sqlite3_extended_errcode(db));
 }

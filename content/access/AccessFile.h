@@ -14,7 +14,12 @@ struct sqlite3;
 class CopyRefused : public DataError
 {
 public:
-    using DataError::DataError;
+    CopyRefused(const QString &message, int sqliteCode) : DataError(message), m_code(sqliteCode) {}
+    // SQLite's result code for the refusal (SQLITE_FULL for a full disk).
+    int sqliteCode() const { return m_code; }
+
+private:
+    int m_code;
 };
 
 // Whether a file's first bytes are those of an Access database (Jet 3 or 4,

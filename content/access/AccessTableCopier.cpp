@@ -77,15 +77,11 @@ public:
 
     void copyRows()
     {
+        // A usage map of neither known type lists no pages: libmdb would read none and say nothing.
+        if (!m_table->usage_map || m_table->map_sz < 1 || m_table->usage_map[0] > 1)
+            accessFileDamaged(DataError::tr("the list of pages of the table \"%1\" cannot be read").arg(tableName()));
         mdb_rewind_table(m_table);
-        bool pageSkipped = !mapPagesAreMaps();
-        while (true) {
-            // libmdb passes over a page of the table's usage map that is not a data page of the table.
-            const gint32 listed = mdb_map_find_next(m_mdb, m_table->usage_map, m_table->map_sz, m_table->cur_phys_pg);
-            const int read = mdb_read_next_dpg(m_table);
-            pageSkipped = pageSkipped || (listed > 0 && read != listed);
-            if (!read)
-                break;
+        while (mdb_read_next_dpg(m_table)) {
             const guint32 page = m_table->cur_phys_pg;
             const int rows = mdb_get_int16(m_mdb->pg_buf, m_mdb->fmt->row_count_offset);
             for (int row = 0; row < rows; ++row) {
@@ -102,10 +98,12 @@ public:
                     copyRow(page, row, start & rowOffsetMask, size);
             }
         }
-        // Such a page is often a data page overwritten (with zeros, say): its
-        // records are missing. The count the table keeps is not always kept up
-        // to date, so it alone does not tell.
-        if (pageSkipped && m_copied < qint64(m_table->num_rows))
+        // A lost data page, a lost page of the usage map or a usage map
+        // overwritten all leave records out without a word from libmdb; the
+        // count kept in the table's definition tells. That count may lag
+        // behind after Access was stopped while adding records, so more
+        // records than it says are not damage.
+        if (m_copied < qint64(m_table->num_rows))
             accessFileDamaged(DataError::tr("the table \"%1\" holds %2 records, but only %3 of them can be read")
                         .arg(tableName()).arg(m_table->num_rows).arg(m_copied));
     }
@@ -113,21 +111,6 @@ public:
 private:
     QString tableName() const { return QString::fromUtf8(m_table->name); }
 
-    // The usage map of a table of many pages (type 1) lists pages of bitmaps;
-    // libmdb reads any page there as one, so a lost one hides the data pages it listed.
-    bool mapPagesAreMaps()
-    {
-        unsigned char *map = m_table->usage_map;
-        if (!map || m_table->map_sz < 1 || map[0] != 1)
-            return true;
-        for (unsigned at = 1; at + 4 <= m_table->map_sz; at += 4) {
-            const auto page = guint32(mdb_get_int32(map, int(at)));
-            if (page != 0
-                && (mdb_read_alt_pg(m_mdb, page) != m_mdb->fmt->pg_size || m_mdb->alt_pg_buf[0] != MDB_PAGE_MAP))
-                return false;
-        }
-        return true;
-    }
     QString rowProblem(guint32 page, int row) const
     {
         return DataError::tr("record %1 on page %2 of the table \"%3\" cannot be read").arg(row).arg(page).arg(tableName());
@@ -160,7 +143,10 @@ private:
 
     void copyRow(guint32 page, int row, int start, size_t size)
     {
-        if (mdb_crack_row(m_table, start, size, m_fields.data()) < 0)
+        // Every record holds at least one column; a count of none is a record
+        // overwritten (with zeros, say), which libmdb reads as all NULL.
+        const int storedColumns = IS_JET3(m_mdb) ? mdb_get_byte(m_mdb->pg_buf, start) : mdb_get_int16(m_mdb->pg_buf, start);
+        if (storedColumns == 0 || mdb_crack_row(m_table, start, size, m_fields.data()) < 0)
             accessFileDamaged(rowProblem(page, row));
         for (unsigned i = 0; i < m_table->num_cols; ++i)
             copyValue(int(i), page, row);
@@ -217,6 +203,8 @@ private:
             return;
         case MDB_MEMO: {
             const QByteArray stored = longValue(column, field, page, row);
+            if (!IS_JET3(m_mdb) && holdsZeros(stored))
+                accessFileDamaged(incompleteLongValue(column, page, row));
             copyText(stored.constData(), stored.size());
             return;
         }
@@ -267,6 +255,28 @@ private:
         m_sink.utf8(m_text.constData(), length);
     }
 
+    QString incompleteLongValue(const MdbColumn *column, guint32 page, int row) const
+    {
+        return DataError::tr("a long value of column \"%1\" in record %2 on page %3 of the table \"%4\" is "
+                             "incomplete")
+            .arg(QString::fromUtf8(column->name), QString::number(row), QString::number(page), tableName());
+    }
+
+    // Text on a long-value page that was partly overwritten with zeros keeps
+    // its length; Access never stores the character U+0000 in a text, so
+    // such a character (or, in the compressed form, where zero bytes switch
+    // between the two forms, a run of them) is the mark of it.
+    static bool holdsZeros(const QByteArray &stored)
+    {
+        const bool compressed = stored.size() >= 2 && quint8(stored[0]) == 0xff && quint8(stored[1]) == 0xfe;
+        if (compressed)
+            return stored.contains(QByteArray(4, '\0'));
+        for (qsizetype at = 0; at + 1 < stored.size(); at += 2)
+            if (stored[at] == 0 && stored[at + 1] == 0)
+                return true;
+        return false;
+    }
+
     // A MEMO or OLE value whole: kept in the row, on one long-value page, or
     // in a chain of them. Its header says how long it is; anything less is damage.
     QByteArray longValue(MdbColumn *column, const MdbField &field, guint32 page, int row)
@@ -278,11 +288,7 @@ private:
         const quint32 word = quint32(mdb_get_int32(header, 0));
         const qint64 length = word & 0x3fffffff;
         const bool inRow = word & 0x80000000;
-        const auto incomplete = [&] {
-            return DataError::tr("a long value of column \"%1\" in record %2 on page %3 of the table \"%4\" is "
-                                 "incomplete")
-                .arg(QString::fromUtf8(column->name), QString::number(row), QString::number(page), tableName());
-        };
+        const auto incomplete = [&] { return incompleteLongValue(column, page, row); };
         if (inRow && length != field.siz - longValueHeader)
             accessFileDamaged(incomplete());
         if (length > m_fileSize)

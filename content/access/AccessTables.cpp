@@ -241,6 +241,13 @@ void readTables(const MappedFile &file, AccessTableSink &sink, const AccessCopyO
 {
     PageSource source;
     const auto cutShort = [&] {
+        // No Access file grows past 2 GB: a page beyond that is no page lost
+        // from the end, but a reference to it that is damaged.
+        constexpr off64_t largestFile = off64_t(2) << 30;
+        if (source.firstMissing >= largestFile)
+            accessFileDamaged(DataError::tr("a reference to a page in it is damaged (it refers to a page at byte %1, "
+                                            "beyond the size any Access file can have)")
+                                  .arg(source.firstMissing));
         accessFileDamaged(DataError::tr("it is cut short (it refers to a page at byte %1, but ends at byte %2)")
                     .arg(source.firstMissing).arg(source.size));
     };

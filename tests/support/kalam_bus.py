@@ -10,11 +10,13 @@ import os
 import shutil
 import signal
 import sqlite3
+import subprocess
 import sys
 import warnings
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from tst_atspi import SKIP, TOOLS, WINDOW_TITLE, Failure, Session, WindowTree, wait_for  # noqa: E402
+import program_output  # noqa: E402
 
 __all__ = ["SKIP", "Failure", "Desktop", "Kalam", "wait_for", "check", "missing_tools", "on_desktop"]
 
@@ -24,6 +26,7 @@ TITLE = (288, 113, 217, 28)       # DBTextkolliyat
 FILTER = (704, 376, 106, 19)      # Edit1
 GRID = (656, 456, 169, 211)       # DBkolliyat
 NEXT = "سوال بعدي"                # SpeedButton2
+CLOSE = "بستن"                    # the close hotspot
 COUNT_DESCRIPTION = "تعداد رکورد هاي يافت شده"
 
 
@@ -47,7 +50,9 @@ def missing_tools():
 def on_desktop(sample, body, seconds=None):
     """Runs body(desktop) on a private desktop holding a copy of `sample`, as a
     test program's whole run: SKIP without the tools, 1 after a failure (or
-    when it takes longer than `seconds`), else 0."""
+    when it takes longer than `seconds`), else 0. Programs the body left
+    running are closed as a user closes them; any sanitizer report or Qt
+    warning a program printed fails the run."""
     missing = missing_tools()
     if missing:
         print("skipped: missing " + ", ".join(missing))
@@ -61,6 +66,7 @@ def on_desktop(sample, body, seconds=None):
     try:
         with Desktop(sample) as desktop:
             body(desktop)
+            desktop.finish()
         return 0
     except Failure as failure:
         print("FAIL  " + str(failure), flush=True)
@@ -77,6 +83,7 @@ class Desktop:
         self.folder = self.session.folder
         self.database = self.session.database
         self.Atspi = None
+        self.programs = []
 
     def __enter__(self):
         try:
@@ -104,7 +111,23 @@ class Desktop:
             pass
 
     def kalam(self, program, name="kalam"):
-        return Kalam(self, program, name)
+        kalam = Kalam(self, program, name)
+        self.programs.append(kalam)
+        return kalam
+
+    def finish(self):
+        """Closes the programs still running with their close hotspot, then
+        reads what every program printed: nothing faulty may be there."""
+        for kalam in self.programs:
+            if kalam.alive():
+                kalam.press(CLOSE)
+                try:
+                    code = kalam.process.wait(20)
+                except subprocess.TimeoutExpired:
+                    raise Failure("%s does not end when its close hotspot is pressed" % kalam.label)
+                check(code == 0, "%s closes with exit code 0 (%s)" % (kalam.label, code))
+        found = [text for text in (program_output.describe(kalam.label, kalam.log) for kalam in self.programs) if text]
+        check(not found, "no program printed a sanitizer report or a Qt warning" + "".join("\n" + text for text in found))
 
     def run(self, args):
         return self.session.run(args)
@@ -121,10 +144,13 @@ class Kalam(WindowTree):
     def __init__(self, desktop, program, name):
         self.desktop = desktop
         self.Atspi = desktop.Atspi
-        log = open(os.path.join(desktop.folder, name + ".log"), "w")
-        self.process = desktop.session.start([program],
-                                             {"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"},
-                                             cwd=desktop.folder, stdout=log, stderr=log)
+        self.label = name
+        self.log = os.path.join(desktop.folder, name + ".log")
+        with open(self.log, "w") as log:
+            self.process = desktop.session.start([program],
+                                                 dict(program_output.ENVIRONMENT, QT_QPA_PLATFORM="xcb",
+                                                      QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
+                                                 cwd=desktop.folder, stdout=log, stderr=log)
         self.pid = self.process.pid
         self.app = wait_for(self._application, "%s on the accessibility bus" % name, 30, desktop.pump)
         self.window = wait_for(lambda: self.top_level(WINDOW_TITLE), "the main window of " + name, 20, desktop.pump)

@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +117,51 @@ int createTemporary(QByteArray &path)
     sigprocmask(SIG_SETMASK, &before, nullptr);
     errno = code;
     return fd;
+}
+
+constexpr char temporaryPrefix[] = ".ostravel-mdb2sqlite-";
+
+// The temporary file of this run: its process id in the name tells a later
+// run whether the one that made it still lives.
+QByteArray temporaryTemplate(const QByteArray &folder)
+{
+    return folder + '/' + temporaryPrefix + QByteArray::number(qint64(getpid())) + "-XXXXXX";
+}
+
+// Removes the temporary files that runs killed outright (SIGKILL, a power
+// cut) left in `folder`: only ours by name and owner, and only where no
+// process of that id runs any more.
+void removeDeadConversions(const QByteArray &folder)
+{
+    DIR *dir = opendir(folder.constData());
+    if (!dir)
+        return;
+    const int fd = dirfd(dir);
+    while (const dirent *entry = readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(temporaryPrefix))
+            continue;
+        const QList<QByteArray> parts = name.mid(qsizetype(sizeof temporaryPrefix) - 1).split('-');
+        bool isNumber = false;
+        const qint64 pid = parts.size() == 2 ? parts[0].toLongLong(&isNumber) : 0;
+        if (!isNumber || pid <= 0 || pid == getpid() || parts[1].size() != 6)
+            continue;
+        struct stat info;
+        if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
+            || info.st_uid != getuid())
+            continue;
+        if (kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            unlinkat(fd, entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
+// Why the new file could not be written, naming its folder when the disk is full.
+QString writeFailure(int code, const QString &outputName, const QString &otherwise)
+{
+    if (code == ENOSPC)
+        return Converter::tr("the disk of the folder %1 is full").arg(QFileInfo(outputName).absolutePath());
+    return otherwise;
 }
 
 bool exists(const QByteArray &path)
@@ -226,10 +272,16 @@ int main(int argc, char **argv)
 
     // Written beside the new name first, so that no one sees half a database under it.
     const QByteArray folder = QFile::encodeName(QFileInfo(outputName).absolutePath());
-    QByteArray temporary = folder + "/.ostravel-mdb2sqlite-XXXXXX";
+    const auto systemFailure = [&] {
+        const int code = errno;
+        return fail(CannotWrite,
+                    cannotWrite(outputName, writeFailure(code, outputName, SystemReason::ofErrno(code))));
+    };
+    removeDeadConversions(folder);
+    QByteArray temporary = temporaryTemplate(folder);
     const int fd = createTemporary(temporary);
     if (fd < 0)
-        return fail(CannotWrite, cannotWrite(outputName, SystemReason::ofErrno(errno)));
+        return systemFailure();
     const mode_t mask = umask(0);  // a new file's usual permissions, not the temporary file's 0600
     umask(mask);
     fchmod(fd, 0666 & ~mask);
@@ -255,18 +307,19 @@ int main(int argc, char **argv)
     } catch (const CopyRefused &e) {
         // What the new database refused (a full disk) is a failure to write.
         sqlite3_close(db);
-        return fail(CannotWrite, cannotWrite(outputName, e.message()));
+        const bool full = (e.sqliteCode() & 0xff) == SQLITE_FULL;
+        return fail(CannotWrite, cannotWrite(outputName, writeFailure(full ? ENOSPC : 0, outputName, e.message())));
     } catch (const DataError &e) {
         sqlite3_close(db);
         return fail(CannotRead, cannotRead(input, e.message()));
     }
     if (sqlite3_close(db) != SQLITE_OK || !syncFile(temporary))
-        return fail(CannotWrite, cannotWrite(outputName, SystemReason::ofErrno(errno)));
+        return systemFailure();
     bool existed = false;
     if (!linkNew(temporary, output, existed)) {
         if (existed)
             return fail(OutputExists, existsAlready(outputName));
-        return fail(CannotWrite, cannotWrite(outputName, SystemReason::ofErrno(errno)));
+        return systemFailure();
     }
     print(stdout, tables.size() == 1 ? Converter::tr("%1: 1 table copied from %2\n").arg(outputName, input)
                                      : Converter::tr("%1: %2 tables copied from %3\n")
