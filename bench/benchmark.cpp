@@ -25,8 +25,11 @@
 namespace {
 
 // Figures in the order they are printed; a child process gives the samples.
-const char *const figureOrder[] = {"startup", "startup_floor", "memory", "memory_floor", "filter_letter",
-                                   "filter_word", "filter_none", "filter_cancel", "search_answers", "search_floor"};
+const char *const figureOrder[] = {"startup",        "startup_floor",       "memory",
+                                   "memory_floor",   "filter_letter",       "filter_floor_letter",
+                                   "filter_word",    "filter_floor_word",   "filter_none",
+                                   "filter_floor_none", "filter_cancel",    "filter_floor_cancel",
+                                   "search_answers", "search_floor"};
 
 struct Samples {
     QMap<QString, QList<double>> values;
@@ -82,14 +85,8 @@ public:
         for (const char *name : figureOrder)
             report(samples, QLatin1String(name), suffix);
         // Next and last, each with the fields of the new current record shown: the slower of the two.
-        const QList<double> next = samples.values.value(QStringLiteral("move_next"));
-        const QList<double> last = samples.values.value(QStringLiteral("move_last"));
-        if (next.isEmpty() || last.isEmpty()) {
-            missing(QStringLiteral("move") + suffix);
-        } else {
-            std::printf("move: next %.3f ms, last %.3f ms\n", median(next), median(last));
-            result(QStringLiteral("move") + suffix, std::max(median(next), median(last)), QStringLiteral("ms"));
-        }
+        reportSlower(samples, QStringLiteral("move"), suffix);
+        reportSlower(samples, QStringLiteral("move_floor"), suffix);
         if (m_external)
             runExternal(folder, records);
         return true;
@@ -165,6 +162,18 @@ private:
             return;
         for (const QString &name : results.names)
             result(name, results.values[name].constLast(), results.units.value(name));
+    }
+
+    void reportSlower(const Samples &samples, const QString &name, const QString &suffix)
+    {
+        const QList<double> next = samples.values.value(name + QStringLiteral("_next"));
+        const QList<double> last = samples.values.value(name + QStringLiteral("_last"));
+        if (next.isEmpty() || last.isEmpty()) {
+            missing(name + suffix);
+            return;
+        }
+        std::printf("%s: next %.3f ms, last %.3f ms\n", qPrintable(name), median(next), median(last));
+        result(name + suffix, std::max(median(next), median(last)), QStringLiteral("ms"));
     }
 
     void report(const Samples &samples, const QString &name, const QString &suffix)
