@@ -12,7 +12,8 @@ Prints the median of the runs as RESULT keystroke_external_<kind>_<size> <ms> ms
 
     external_keystrokes.py --program build/bench/kalam-timed --folder DIR --size N [--runs 5]
 
-DIR holds kalam.mdb. Every process this script starts is ended by its id at the end.
+DIR holds kalam.mdb. OSTRAVEL_DISPLAY=N takes X display :N instead of a free one.
+Every process this script starts is ended by its id at the end.
 """
 import argparse
 import ctypes
@@ -147,14 +148,20 @@ class Session:
 
     def start(self):
         read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+        # OSTRAVEL_DISPLAY (":57" or "57") names the display to take, as for the tests;
+        # otherwise the server takes a free one and says which.
+        chosen = os.environ.get("OSTRAVEL_DISPLAY", "").strip().lstrip(":")
+        if chosen and not chosen.isdigit():
+            raise RuntimeError("OSTRAVEL_DISPLAY is not a display number: %s" % os.environ["OSTRAVEL_DISPLAY"])
+        xvfb = subprocess.Popen(["Xvfb"] + ([":" + chosen] if chosen else []) +
+                                ["-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
                                  "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
         self.processes.append(xvfb)
         os.close(write_end)
         with os.fdopen(read_end) as display:
             number = display.readline().strip()
         if not number:
-            raise RuntimeError("Xvfb did not start")
+            raise RuntimeError("Xvfb did not start" + (" on display :" + chosen if chosen else ""))
         self.env["DISPLAY"] = ":" + number
         # A Persian keyboard: xdotool then finds every letter on a key and changes no key
         # map. (Without -noreset the server would reset it when setxkbmap disconnects.)
