@@ -1,6 +1,8 @@
 #include "content/LikePattern.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 #include <sqlite3.h>
 
@@ -128,6 +130,9 @@ LikePattern::LikePattern(std::string_view pattern, Character escape) : m_escape(
             m_tokens.push_back(c);
     }
     m_tokens.shrink_to_fit();
+    m_contained = containedText();
+    m_containedIsValidText = m_contained
+        && std::none_of(m_tokens.begin(), m_tokens.end(), [](Character c) { return c >= invalidByte && c < skipped; });
 }
 
 // Wildcard matching that backtracks only to the last `%`: when a later
@@ -139,6 +144,8 @@ bool LikePattern::matches(const char *utf8, std::size_t bytes) const
 {
     if (m_matchesNothing)
         return false;
+    if (m_contained)
+        return containsFolded(utf8, bytes);
     const auto *s = reinterpret_cast<const unsigned char *>(utf8);
     const Character *tokens = m_tokens.data();
     const std::size_t m = m_tokens.size();
@@ -236,15 +243,12 @@ constexpr std::array<FoldedUtf8, 256> arabicUtf8 = [] {
 
 } // namespace
 
-void LikePattern::foldText(std::string_view utf8, std::string &folded)
+namespace {
+
+// Writes the folded form of s[0, n) from `out` on, at most four bytes for
+// each byte read (an invalid byte); returns the end of what it wrote.
+char *foldBytes(const unsigned char *s, std::size_t n, char *out)
 {
-    const auto *s = reinterpret_cast<const unsigned char *>(utf8.data());
-    const std::size_t n = utf8.size();
-    // Never longer than four bytes for each byte read (an invalid byte).
-    char local[1024];
-    std::string large;
-    char *const begin = 4 * n <= sizeof local ? local : (large.resize(4 * n), large.data());
-    char *out = begin;
     std::size_t i = 0;
     while (i < n) {
         const unsigned b = s[i];
@@ -261,7 +265,64 @@ void LikePattern::foldText(std::string_view utf8, std::string &folded)
             out = writeFolded(c, out);
         }
     }
-    folded.append(begin, std::size_t(out - begin));
+    return out;
+}
+
+} // namespace
+
+void LikePattern::foldText(std::string_view utf8, std::string &folded)
+{
+    const std::size_t n = utf8.size();
+    char local[1024];
+    std::string large;
+    char *const begin = 4 * n <= sizeof local ? local : (large.resize(4 * n), large.data());
+    char *const end = foldBytes(reinterpret_cast<const unsigned char *>(utf8.data()), n, begin);
+    folded.append(begin, std::size_t(end - begin));
+}
+
+bool LikePattern::containsFolded(const char *utf8, std::size_t bytes) const
+{
+    const std::string &needle = *m_contained;
+    if (needle.empty())
+        return true;
+    // Folding never lengthens valid text, and most texts that hold the term
+    // hold it as typed.
+    if (m_containedIsValidText) {
+        if (bytes < needle.size())
+            return false;
+        if (memmem(utf8, bytes, needle.data(), needle.size()))
+            return true;
+    }
+    // The text is folded a piece at a time into one buffer per thread, which
+    // keeps the end of the piece before: as long as the needle, never more.
+    constexpr std::size_t piece = 16384;
+    const std::size_t keep = needle.size() - 1;
+    thread_local std::string buffer;
+    if (buffer.size() < keep + 4 * piece)
+        buffer.resize(keep + 4 * piece);
+    const auto *s = reinterpret_cast<const unsigned char *>(utf8);
+    std::size_t kept = 0;
+    for (std::size_t start = 0; start < bytes;) {
+        std::size_t stop = bytes;
+        if (bytes - start > piece) {
+            // Cut where a character starts: at a byte that is not a
+            // continuation, or after four continuations, which no character
+            // reaches across.
+            const std::size_t cut = start + piece;
+            std::size_t back = 0;
+            while (back < 4 && continuation(s[cut - back]))
+                ++back;
+            stop = back < 4 ? cut - back : cut;
+        }
+        char *const end = foldBytes(s + start, stop - start, buffer.data() + kept);
+        const auto folded = std::size_t(end - buffer.data());
+        if (memmem(buffer.data(), folded, needle.data(), needle.size()))
+            return true;
+        kept = std::min(keep, folded);
+        std::memmove(buffer.data(), end - kept, kept);
+        start = stop;
+    }
+    return false;
 }
 
 std::optional<std::string> LikePattern::containedText() const

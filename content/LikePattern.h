@@ -55,9 +55,16 @@ public:
     static bool singleCharacter(std::string_view utf8, Character &character);
 
 private:
+    bool containsFolded(const char *utf8, std::size_t bytes) const;
+
     std::vector<Character> m_tokens;  // folded characters, Any and One
     Character m_escape;
     bool m_matchesNothing = false;
+    // For '%' + characters + '%': those characters folded, searched for in
+    // the folded text; whether each is a character that the same bytes in an
+    // unfolded text would also be, so that finding them there is a match.
+    std::optional<std::string> m_contained;
+    bool m_containedIsValidText = false;
 };
 
 // Makes LikePattern the connection's like(pattern, text) and

@@ -222,6 +222,32 @@ private slots:
         QCOMPARE(compiled.matches(text.constData(), text.size()), matches);
     }
 
+    // A text far longer than the search folds at once, with the term (in a
+    // form that needs folding) starting at every byte around 16 KB, after
+    // letters of each length, marks and stray bytes, some of them cut.
+    void termInALongText_data()
+    {
+        QTest::addColumn<QByteArray>("filler");
+        QTest::newRow("ASCII") << u8("x");
+        QTest::newRow("two-byte letters") << u8("ب");
+        QTest::newRow("three-byte characters") << u8("€");
+        QTest::newRow("four-byte characters") << u8("😀");
+        QTest::newRow("letters with harakat") << u8("بَ");
+        QTest::newRow("ZWNJ") << u8("\u200C");
+        QTest::newRow("stray continuation bytes") << QByteArray("\x80");
+    }
+    void termInALongText()
+    {
+        QFETCH(QByteArray, filler);
+        const LikePattern found("%علی%"), longer("%علیی%");
+        const QByteArray term = u8("عَلي");
+        for (int offset = 16384 - 40; offset <= 16384 + 8; ++offset) {
+            const QByteArray text = filler.repeated(offset).left(offset) + term + filler.repeated(100);
+            QVERIFY2(found.matches(text.constData(), std::size_t(text.size())), qPrintable(QString::number(offset)));
+            QVERIFY2(!longer.matches(text.constData(), std::size_t(text.size())), qPrintable(QString::number(offset)));
+        }
+    }
+
     // Where no folding rule applies, ours answers as SQLite's own like does,
     // directly and as the connection's LIKE and LIKE ... ESCAPE.
     void agreesWithSqliteWhereNothingFolds()
