@@ -36,6 +36,11 @@ import time
 # and the key that is timed.
 KEYSTROKES = [("letter", "", "ا"), ("word", "روز", "ه"), ("none", "روزه", "ژ")]
 WAIT_SECONDS = 600  # a start-up or a filter at a million records is slow, not stuck
+NAME_SECONDS = 10
+VERBOSE = False  # a count drawn but never announced is a fault, not slowness
+
+# The count's description, which says what it counts; its name is the count.
+COUNT_DESCRIPTION = "تعداد رکورد هاي يافت شده"
 
 # The filter box's text when the window opens.
 PLACEHOLDER = "جستجو...."
@@ -53,8 +58,7 @@ def listen(application):
     """Runs as a separate process: a listener that, like a screen reader, asks every
     event's source for its name and role, keeping what it learnt (libatspi's cache).
     Prints "NAME <ns> <name>" when a label's new name has been read, and answers each
-    line "READ <name>" on its input with "READ <ns> <name>": the name of the label
-    that had that name, read again over the bus."""
+    line "READ" on its input with "READ <ns> <name>": the count's name read afresh."""
     import gi
     gi.require_version("Atspi", "2.0")
     from gi.repository import Atspi, GLib
@@ -65,39 +69,40 @@ def listen(application):
             role = event.source.get_role_name()
         except Exception:  # the source may be gone already
             return
+        if os.environ.get("EXTERNAL_VERBOSE"):
+            print("EVENT %s %s %s" % (event.type, role, name), file=sys.stderr, flush=True)
         if role == "label" and event.type.startswith("object:property-change:accessible-name"):
             print("NAME %d %s" % (time.monotonic_ns(), name or "-"), flush=True)
 
-    labels = {}
+    count_label = []
 
-    def label_named(name):
-        if name not in labels:
-            desktop = Atspi.get_desktop(0)
-            pending = [desktop.get_child_at_index(i) for i in range(desktop.get_child_count())]
-            pending = [app for app in pending if app is not None and app.get_name() == application]
-            while pending and name not in labels:
-                node = pending.pop()
-                role = node.get_role_name()
-                if role == "label" and node.get_name() == name:
-                    labels[name] = node
-                elif role != "table":
-                    pending.extend(c for c in (node.get_child_at_index(i) for i in range(node.get_child_count()))
-                                   if c is not None)
-        return labels.get(name)
+    def find_count_label():
+        desktop = Atspi.get_desktop(0)
+        pending = [desktop.get_child_at_index(i) for i in range(desktop.get_child_count())]
+        pending = [app for app in pending if app is not None and app.get_name() == application]
+        while pending:
+            node = pending.pop()
+            role = node.get_role_name()
+            if role == "label" and node.get_description() == COUNT_DESCRIPTION:
+                return node
+            if role != "table":
+                pending.extend(c for c in (node.get_child_at_index(i) for i in range(node.get_child_count()))
+                               if c is not None)
+        return None
 
     def on_input(stream, condition):
         line = stream.readline()
         if not line:
             Atspi.event_quit()
             return False
-        parts = line.split(None, 1)
-        if parts and parts[0] == "READ":
-            label = label_named(parts[1].strip() if len(parts) > 1 else "")
-            if label is None:
+        if line.strip() == "READ":
+            if not count_label:
+                count_label.append(find_count_label())
+            if count_label[0] is None:
                 print("READ 0 -", flush=True)
             else:
-                label.clear_cache()
-                name = label.get_name()
+                count_label[0].clear_cache()
+                name = count_label[0].get_name()
                 print("READ %d %s" % (time.monotonic_ns(), name or "-"), flush=True)
         return True
 
@@ -132,7 +137,7 @@ class Listener:
 
     def name_read(self, name, after):
         """When the listener read the label's new name `name`, at `after` ns or later."""
-        deadline = time.monotonic() + WAIT_SECONDS
+        deadline = time.monotonic() + NAME_SECONDS
         while True:
             try:
                 at, read = self.names.get(timeout=max(0.0, deadline - time.monotonic()))
@@ -140,14 +145,16 @@ class Listener:
                 raise RuntimeError("no label was seen to take the name %s" % name)
             if at >= after and read == name:
                 return at
+            if VERBOSE:
+                print("listener: name %s at %d" % (read, at), file=sys.stderr)
 
-    def read(self, name):
-        """The time a fresh read over the bus of the label named `name` returned."""
-        self.process.stdin.write("READ %s\n" % name)
+    def read(self):
+        """The time a fresh read of the count over the bus returned."""
+        self.process.stdin.write("READ\n")
         self.process.stdin.flush()
         at, read = self.reads.get(timeout=30)
         if at == 0:
-            raise RuntimeError("no label named %s" % name)
+            raise RuntimeError("the count is not on the accessibility bus")
         return at
 
 
@@ -386,19 +393,24 @@ class Window:
         program has handled that many changes and cancels has shown the new count and
         the listener has read it off the bus; the count; the milliseconds to the frame."""
         self.listener.drop_names()
+        shown = self.frames.last[3]
         start = time.monotonic_ns()
         action()
         frame = self.frames.wait(changes=changes, cancels=cancels, after=start)
-        read = self.listener.name_read(frame[3], start)
+        # An unchanged count is announced by no event: the frame is all there is.
+        read = self.listener.name_read(frame[3], start) if frame[3] != shown else frame[0]
         return (max(frame[0], read) - start) / 1e6, frame[3], (frame[0] - start) / 1e6
 
     def harness(self):
         """Milliseconds for a key the program ignores and one read of the count."""
-        count = self.frames.last[3]
         self.frames.quiet()
         start = time.monotonic_ns()
         self.session.xdotool("key", "shift")
-        return (self.listener.read(count) - start) / 1e6
+        keyed = time.monotonic_ns()
+        read = self.listener.read()
+        if VERBOSE:
+            print("harness: key %.1f ms, read %.1f ms" % ((keyed - start) / 1e6, (read - keyed) / 1e6), file=sys.stderr)
+        return (read - start) / 1e6
 
 
 def measure(window, runs):
@@ -432,6 +444,8 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--verbose", action="store_true", help="show every line the program prints")
     options = parser.parse_args()
+    global VERBOSE
+    VERBOSE = options.verbose
 
     session = Session()
     try:
