@@ -1,6 +1,5 @@
 #include "content/LikePattern.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
@@ -101,6 +100,28 @@ inline bool nextFolded(const unsigned char *s, std::size_t n, std::size_t &i, Ch
     return false;
 }
 
+// A valid character in UTF-8.
+std::string utf8Of(Character c)
+{
+    std::string bytes;
+    if (c < 0x80) {
+        bytes += char(c);
+    } else if (c < 0x800) {
+        bytes += char(0xC0 | c >> 6);
+        bytes += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        bytes += char(0xE0 | c >> 12);
+        bytes += char(0x80 | (c >> 6 & 0x3F));
+        bytes += char(0x80 | (c & 0x3F));
+    } else {
+        bytes += char(0xF0 | c >> 18);
+        bytes += char(0x80 | (c >> 12 & 0x3F));
+        bytes += char(0x80 | (c >> 6 & 0x3F));
+        bytes += char(0x80 | (c & 0x3F));
+    }
+    return bytes;
+}
+
 } // namespace
 
 LikePattern::LikePattern(std::string_view pattern, Character escape) : m_escape(escape)
@@ -130,9 +151,14 @@ LikePattern::LikePattern(std::string_view pattern, Character escape) : m_escape(
             m_tokens.push_back(c);
     }
     m_tokens.shrink_to_fit();
-    m_contained = containedText();
-    m_containedIsValidText = m_contained
-        && std::none_of(m_tokens.begin(), m_tokens.end(), [](Character c) { return c >= invalidByte && c < skipped; });
+    if (const Character first = m_tokens.size() > 2 ? m_tokens[1] : any;
+        first < invalidByte && containedText()) {
+        // Only ASCII letters and the Arabic block fold to another character.
+        for (Character c = 0; c < 0x700; c = c == 0x7F ? 0x600 : c + 1)
+            if (c != first && fold(c) == first)
+                m_firstForms.push_back(utf8Of(c));
+        m_firstForms.push_back(utf8Of(first));
+    }
 }
 
 // Wildcard matching that backtracks only to the last `%`: when a later
@@ -144,7 +170,7 @@ bool LikePattern::matches(const char *utf8, std::size_t bytes) const
 {
     if (m_matchesNothing)
         return false;
-    if (m_contained)
+    if (!m_firstForms.empty())
         return containsFolded(utf8, bytes);
     const auto *s = reinterpret_cast<const unsigned char *>(utf8);
     const Character *tokens = m_tokens.data();
@@ -243,12 +269,15 @@ constexpr std::array<FoldedUtf8, 256> arabicUtf8 = [] {
 
 } // namespace
 
-namespace {
-
-// Writes the folded form of s[0, n) from `out` on, at most four bytes for
-// each byte read (an invalid byte); returns the end of what it wrote.
-char *foldBytes(const unsigned char *s, std::size_t n, char *out)
+void LikePattern::foldText(std::string_view utf8, std::string &folded)
 {
+    const auto *s = reinterpret_cast<const unsigned char *>(utf8.data());
+    const std::size_t n = utf8.size();
+    // Never longer than four bytes for each byte read (an invalid byte).
+    char local[1024];
+    std::string large;
+    char *const begin = 4 * n <= sizeof local ? local : (large.resize(4 * n), large.data());
+    char *out = begin;
     std::size_t i = 0;
     while (i < n) {
         const unsigned b = s[i];
@@ -265,62 +294,29 @@ char *foldBytes(const unsigned char *s, std::size_t n, char *out)
             out = writeFolded(c, out);
         }
     }
-    return out;
+    folded.append(begin, std::size_t(out - begin));
 }
 
-} // namespace
-
-void LikePattern::foldText(std::string_view utf8, std::string &folded)
-{
-    const std::size_t n = utf8.size();
-    char local[1024];
-    std::string large;
-    char *const begin = 4 * n <= sizeof local ? local : (large.resize(4 * n), large.data());
-    char *const end = foldBytes(reinterpret_cast<const unsigned char *>(utf8.data()), n, begin);
-    folded.append(begin, std::size_t(end - begin));
-}
-
+// Each place where a form of the first character stands starts a character
+// (a lead byte or ASCII), and the rest is compared from there as matches()
+// would: memmem finds the few places, and nothing is folded elsewhere.
 bool LikePattern::containsFolded(const char *utf8, std::size_t bytes) const
 {
-    const std::string &needle = *m_contained;
-    if (needle.empty())
-        return true;
-    // Folding never lengthens valid text, and most texts that hold the term
-    // hold it as typed.
-    if (m_containedIsValidText) {
-        if (bytes < needle.size())
-            return false;
-        if (memmem(utf8, bytes, needle.data(), needle.size()))
-            return true;
-    }
-    // The text is folded a piece at a time into one buffer per thread, which
-    // keeps the end of the piece before: as long as the needle, never more.
-    constexpr std::size_t piece = 16384;
-    const std::size_t keep = needle.size() - 1;
-    thread_local std::string buffer;
-    if (buffer.size() < keep + 4 * piece)
-        buffer.resize(keep + 4 * piece);
     const auto *s = reinterpret_cast<const unsigned char *>(utf8);
-    std::size_t kept = 0;
-    for (std::size_t start = 0; start < bytes;) {
-        std::size_t stop = bytes;
-        if (bytes - start > piece) {
-            // Cut where a character starts: at a byte that is not a
-            // continuation, or after four continuations, which no character
-            // reaches across.
-            const std::size_t cut = start + piece;
-            std::size_t back = 0;
-            while (back < 4 && continuation(s[cut - back]))
-                ++back;
-            stop = back < 4 ? cut - back : cut;
+    const Character *rest = m_tokens.data() + 2;
+    const Character *const end = m_tokens.data() + m_tokens.size() - 1;
+    for (const std::string &form : m_firstForms) {
+        std::size_t from = 0;
+        while (const void *found = memmem(s + from, bytes - from, form.data(), form.size())) {
+            std::size_t i = std::size_t(static_cast<const unsigned char *>(found) - s) + form.size();
+            from = i;
+            const Character *t = rest;
+            Character c;
+            while (t != end && nextFolded(s, bytes, i, c) && c == *t)
+                ++t;
+            if (t == end)
+                return true;
         }
-        char *const end = foldBytes(s + start, stop - start, buffer.data() + kept);
-        const auto folded = std::size_t(end - buffer.data());
-        if (memmem(buffer.data(), folded, needle.data(), needle.size()))
-            return true;
-        kept = std::min(keep, folded);
-        std::memmove(buffer.data(), end - kept, kept);
-        start = stop;
     }
     return false;
 }

@@ -60,11 +60,9 @@ private:
     std::vector<Character> m_tokens;  // folded characters, Any and One
     Character m_escape;
     bool m_matchesNothing = false;
-    // For '%' + characters + '%': those characters folded, searched for in
-    // the folded text; whether each is a character that the same bytes in an
-    // unfolded text would also be, so that finding them there is a match.
-    std::optional<std::string> m_contained;
-    bool m_containedIsValidText = false;
+    // For '%' + characters + '%' whose first character is a valid one: every
+    // character's UTF-8 that folds to it. A match starts at one of them.
+    std::vector<std::string> m_firstForms;
 };
 
 // Makes LikePattern the connection's like(pattern, text) and

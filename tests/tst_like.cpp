@@ -147,6 +147,12 @@ private slots:
         row("Arabic-Indic digits found by Persian", "سال ١٤٠٢", "%۱۴۰۲%", true);
         row("ASCII letters regardless of case", "Quran AND Hadith", "%quran and h_DITH", true);
 
+        // A term between two %: found from any form of its first letter
+        row("term whose first letter is in another form", "بر كتاب", "%کتاب%", true);
+        row("first letter found, the rest not", "کتک کتا", "%کتاب%", false);
+        row("term at the very end", "سلام علي", "%علی%", true);
+        row("first letter as the last character", "سلام ع", "%عل%", false);
+
         // Letters that stay apart
         row("alef with madda is not alef", "آب", "اب", false);
         row("alef is not alef with madda", "اب", "آب", false);
@@ -222,29 +228,41 @@ private slots:
         QCOMPARE(compiled.matches(text.constData(), text.size()), matches);
     }
 
-    // A text far longer than the search folds at once, with the term (in a
-    // form that needs folding) starting at every byte around 16 KB, after
-    // letters of each length, marks and stray bytes, some of them cut.
-    void termInALongText_data()
+    // A term between two % matches exactly where the folded text holds the
+    // folded term, in texts of letters that fold, marks that are left out and
+    // stray bytes, with the term often there in another form.
+    void termMatchesWhereTheFoldedTextHoldsIt()
     {
-        QTest::addColumn<QByteArray>("filler");
-        QTest::newRow("ASCII") << u8("x");
-        QTest::newRow("two-byte letters") << u8("ب");
-        QTest::newRow("three-byte characters") << u8("€");
-        QTest::newRow("four-byte characters") << u8("😀");
-        QTest::newRow("letters with harakat") << u8("بَ");
-        QTest::newRow("ZWNJ") << u8("\u200C");
-        QTest::newRow("stray continuation bytes") << QByteArray("\x80");
-    }
-    void termInALongText()
-    {
-        QFETCH(QByteArray, filler);
-        const LikePattern found("%علی%"), longer("%علیی%");
-        const QByteArray term = u8("عَلي");
-        for (int offset = 16384 - 40; offset <= 16384 + 8; ++offset) {
-            const QByteArray text = filler.repeated(offset).left(offset) + term + filler.repeated(100);
-            QVERIFY2(found.matches(text.constData(), std::size_t(text.size())), qPrintable(QString::number(offset)));
-            QVERIFY2(!longer.matches(text.constData(), std::size_t(text.size())), qPrintable(QString::number(offset)));
+        const QList<QByteArray> pieces{u8("ی"), u8("ي"), u8("ى"), u8("ک"), u8("ك"), u8("ا"), u8("أ"), u8("ٱ"),
+                                       u8("آ"), u8("ه"), u8("ۀ"), u8("ع"), u8("ل"), u8("َ"), u8("ـ"),
+                                       u8("\u200C"), u8("۱"), u8("١"), "1", "a", "A", " ", "\xFF", "\x80", "\xD8"};
+        std::mt19937 random(20261213);
+        auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        for (int i = 0; i < 20000; ++i) {
+            QList<QByteArray> text;
+            for (int length = below(24); length > 0; --length)
+                text.append(pieces[below(int(pieces.size()))]);
+            QByteArray term;
+            if (!text.isEmpty() && below(4)) {
+                // A run of the text, each piece sometimes swapped for another.
+                const int from = below(int(text.size()));
+                for (int k = from; k < std::min<int>(int(text.size()), from + 1 + below(4)); ++k)
+                    term += below(3) ? text[k] : pieces[below(int(pieces.size()))];
+            } else {
+                for (int length = 1 + below(3); length > 0; --length)
+                    term += pieces[below(int(pieces.size()))];
+            }
+            const QByteArray joined = text.join();
+            const LikePattern compiled(("%" + term + "%").toStdString());
+            std::string folded;
+            LikePattern::foldText(joined.toStdString(), folded);
+            const std::optional<std::string> contained = compiled.containedText();
+            QVERIFY(contained);
+            const bool expected = folded.find(*contained) != std::string::npos;
+            if (compiled.matches(joined.constData(), std::size_t(joined.size())) != expected)
+                QFAIL(qPrintable(QStringLiteral("'%1' LIKE '%%2%': the folded text says %3")
+                                     .arg(QString::fromLatin1(joined.toHex(' ')), QString::fromLatin1(term.toHex(' ')),
+                                          expected ? "yes" : "no")));
         }
     }
 
