@@ -343,6 +343,24 @@ int profileMove(int runs)
     return Measure::errorBoxes() == 0 ? 0 : 1;
 }
 
+int profileSearch(int runs)
+{
+    prepareApplication();
+    Measure::reportErrorBoxes();
+    const Window window;
+    window.click("SpeedButton8");
+    window.click("RadioButton2");
+    window.find<QLineEdit>("ebarat")->setText(searchTerm);
+    Measure::settle();
+    for (int run = 0; run < runs; ++run) {
+        Measure::profiled([&] {
+            Measure::sample(QStringLiteral("search_answers"),
+                            Measure::settledMs([&] { window.click("SpeedButton9"); }), "ms");
+        });
+    }
+    return Measure::errorBoxes() == 0 ? 0 : 1;
+}
+
 int profileKeystroke(int runs, const QString &figure)
 {
     const auto keystroke = std::find_if(std::begin(keystrokes), std::end(keystrokes),

@@ -206,7 +206,7 @@ private:
     bool m_failed = false;
 };
 
-// A measurement in a process of its own: "--child start|floor|commands RUNS|profile-letter|-word|-none RUNS|profile-move RUNS".
+// A measurement in a process of its own: "--child start|floor|commands RUNS|profile-letter|-word|-none|-move|-search RUNS".
 int runChildMeasurement(int argc, char **argv)
 {
     // Start-up and its floor both count from here, the application object's
@@ -224,6 +224,8 @@ int runChildMeasurement(int argc, char **argv)
         code = measureCommands(std::max(1, std::atoi(argv[3])));
     else if (what == "profile-move" && argc > 3)
         code = profileMove(std::max(1, std::atoi(argv[3])));
+    else if (what == "profile-search" && argc > 3)
+        code = profileSearch(std::max(1, std::atoi(argv[3])));
     else if (what.startsWith("profile-") && argc > 3)
         code = profileKeystroke(std::max(1, std::atoi(argv[3])), QStringLiteral("filter_") + QString::fromLatin1(what.mid(8)));
     std::fflush(stdout);
