@@ -146,6 +146,17 @@ public:
         Measure::settle();
     }
 
+    // Milliseconds to draw again, unchanged, what a filter changes: the grid,
+    // the count and the title.
+    double redrawMs() const
+    {
+        return Measure::settledMs([&] {
+            find<QAbstractItemView>("DBkolliyat")->viewport()->update();
+            find("Label9")->update();
+            find("DBTextkolliyat")->update();
+        });
+    }
+
     QString shown() const
     {
         return QStringLiteral("count %1, %2 rows in the grid, title «%3»")
@@ -170,9 +181,11 @@ void measureFilter(const Window &window, const HeldTitleBytes &titles, int run)
         Measure::settle();
         const double ms = Measure::settledMs([&] { Measure::type(window.filterBox(), k.key); });
         const double floorMs = titles.scanMs(k.typedBefore + k.key, found);
+        const double redrawMs = window.redrawMs();
         if (run > 0) {
             Measure::sample(QLatin1String(k.figure), ms, "ms");
             Measure::sample(QLatin1String(k.floor), floorMs, "ms");
+            Measure::sample(QStringLiteral("filter_redraw"), redrawMs, "ms");
         }
         if (run == 1)
             Measure::note(QStringLiteral("%1 «%2»: %3; the scan finds %4")

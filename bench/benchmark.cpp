@@ -29,7 +29,7 @@ const char *const figureOrder[] = {"startup",        "startup_floor",       "mem
                                    "memory_floor",   "filter_letter",       "filter_floor_letter",
                                    "filter_word",    "filter_floor_word",   "filter_none",
                                    "filter_floor_none", "filter_cancel",    "filter_floor_cancel",
-                                   "search_answers", "search_floor"};
+                                   "filter_redraw",  "search_answers",      "search_floor"};
 
 struct Samples {
     QMap<QString, QList<double>> values;
