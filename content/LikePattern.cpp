@@ -1,5 +1,6 @@
 #include "content/LikePattern.h"
 
+#include <QString>
 #include <array>
 #include <cstring>
 #include <new>
@@ -11,6 +12,7 @@ using Character = LikePattern::Character;
 
 // Values no code point takes.
 constexpr Character invalidByte = 0x110000;  // + the byte: a byte outside valid UTF-8
+constexpr Character composing = 0xFFFFFFFB;   // a character the careful path must see
 constexpr Character skipped = 0xFFFFFFFC;     // a mark that both sides leave out
 constexpr Character any = 0xFFFFFFFD;         // % in the compiled pattern
 constexpr Character one = 0xFFFFFFFE;         // _ in the compiled pattern
@@ -36,9 +38,15 @@ constexpr std::array<Character, 256> arabicBlock = [] {
         set(mark, skipped);
     set(0x670, skipped);                     // superscript alef
     set(0x640, skipped);                     // tatweel
+    for (Character mark = 0x653; mark <= 0x655; ++mark)
+        set(mark, composing);                // madda, hamza above, hamza below
     return fold;
 }();
 
+inline bool isPresentationForm(Character c) { return c - 0xFB50 < 0x2B0 || c - 0xFE70 < 0x90; }
+
+// A character folded alone. A madda or hamza mark and a presentation form
+// come out as `composing`: what they stand for depends on what lies around them.
 inline Character fold(Character c)
 {
     if (c < 0x80)
@@ -47,8 +55,122 @@ inline Character fold(Character c)
         return arabicBlock[c - 0x600];
     if (c == 0x200C || c == 0x200E || c == 0x200F)
         return skipped;
+    if (isPresentationForm(c))
+        return composing;
     return c;
 }
+
+inline bool isArabicMark(Character c) { return (c >= 0x64B && c <= 0x65F) || c == 0x670; }
+
+struct Composition {
+    Character letter, mark, composed;
+};
+
+// The letters a madda or hamza mark joins: Unicode's canonical compositions
+// within the Arabic block, and the ones Persian writers type for heh with yeh
+// above and for yeh with hamza on any of the three yehs.
+const std::vector<Composition> &compositions()
+{
+    static const std::vector<Composition> table = [] {
+        std::vector<Composition> list;
+        for (Character letter = 0x620; letter < 0x700; ++letter) {
+            for (Character mark = 0x653; mark <= 0x655; ++mark) {
+                const QString pair = QString(QChar(char16_t(letter))) + QChar(char16_t(mark));
+                const QString composed = pair.normalized(QString::NormalizationForm_C);
+                if (composed.size() == 1)
+                    list.push_back({letter, mark, composed.at(0).unicode()});
+            }
+        }
+        list.push_back({0x647, 0x654, 0x6C0});
+        list.push_back({0x6CC, 0x654, 0x626});
+        list.push_back({0x649, 0x654, 0x626});
+        return list;
+    }();
+    return table;
+}
+
+Character composed(Character letter, Character mark)
+{
+    for (const Composition &c : compositions())
+        if (c.letter == letter && c.mark == mark)
+            return c.composed;
+    return 0;
+}
+
+// The letters a presentation form stands for (its compatibility
+// decomposition). A mark's isolated form, a blank and the mark, is the mark.
+const std::vector<Character> &lettersOf(Character form)
+{
+    static const std::vector<std::vector<Character>> table = [] {
+        std::vector<std::vector<Character>> forms(0x2B0 + 0x90);
+        auto fill = [&](Character first, Character end, std::size_t at) {
+            for (Character c = first; c < end; ++c, ++at) {
+                const QString letters = QString(QChar(char16_t(c))).normalized(QString::NormalizationForm_KC);
+                for (QChar letter : letters)
+                    forms[at].push_back(letter.unicode());
+                if (forms[at].size() > 1 && forms[at][0] == ' ' && isArabicMark(forms[at][1]))
+                    forms[at].erase(forms[at].begin());
+            }
+        };
+        fill(0xFB50, 0xFE00, 0);
+        fill(0xFE70, 0xFF00, 0x2B0);
+        return forms;
+    }();
+    return table[form < 0xFE00 ? form - 0xFB50 : form - 0xFE70 + 0x2B0];
+}
+
+// Folds characters as if the text were first composed: every presentation
+// form becomes its letters, and a madda or hamza mark joins the letter before
+// it when only other marks lie between them. Text that holds neither folds
+// character by character; this is the careful way for text that does.
+class Composer
+{
+public:
+    explicit Composer(std::vector<Character> &folded) : m_folded(folded) {}
+
+    void add(Character c)
+    {
+        if (isPresentationForm(c)) {
+            const std::vector<Character> &letters = lettersOf(c);
+            if (letters.size() != 1 || letters[0] != c) {
+                for (Character letter : letters)
+                    add(letter);
+                return;
+            }
+            // A code point of the range that stands for no letters is itself.
+            m_letter = m_folded.size();
+            m_raw = c;
+            m_folded.push_back(c);
+            return;
+        }
+        if (c - 0x653 < 3) {
+            if (m_letter != none) {
+                if (const Character joined = composed(m_raw, c)) {
+                    m_raw = joined;
+                    m_folded[m_letter] = fold(joined);
+                }
+            }
+            return;
+        }
+        const Character f = fold(c);
+        if (f == skipped) {
+            if (!isArabicMark(c))
+                m_letter = none;
+            return;
+        }
+        m_letter = m_folded.size();
+        m_raw = c;
+        m_folded.push_back(f);
+    }
+    // A wildcard: a mark after it joins nothing before it.
+    void interrupt() { m_letter = none; }
+
+private:
+    static constexpr std::size_t none = std::size_t(-1);
+    std::vector<Character> &m_folded;
+    std::size_t m_letter = none;  // where the last letter's folded form lies
+    Character m_raw = 0;          // that letter as written
+};
 
 inline bool continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
@@ -89,7 +211,8 @@ inline Character decode(const unsigned char *s, std::size_t n, std::size_t &i)
     return invalidByte + b;
 }
 
-// The next character of the text that counts, folded, from byte i on.
+// The next character of the text that counts, folded, from byte i on;
+// `composing` when the text must be read the careful way.
 inline bool nextFolded(const unsigned char *s, std::size_t n, std::size_t &i, Character &c)
 {
     while (i < n) {
@@ -122,38 +245,168 @@ std::string utf8Of(Character c)
     return bytes;
 }
 
+// Whether the text holds a madda or hamza mark (U+0653 to U+0655: 0xD9 then
+// 0x93 to 0x95) or a presentation form (all led by 0xEF), the characters that
+// make the text read differently composed. A stray 0xEF says yes too, which
+// costs only time. Blocks are scanned whole, without a branch for each byte,
+// so that the compiler can use vector instructions: this runs over every
+// text a term is looked for in.
+bool holdsComposing(const unsigned char *s, std::size_t n)
+{
+    auto at = [&](std::size_t i) {
+        return unsigned(s[i] == 0xEF) | (unsigned(s[i] == 0xD9) & unsigned(std::uint8_t(s[i + 1] - 0x93) < 3));
+    };
+    constexpr std::size_t block = 64;
+    std::size_t i = 0;
+    for (; i + block < n; i += block) {  // s[i + block] is still text: every at() may look one byte on
+        unsigned found = 0;
+        for (std::size_t k = 0; k < block; ++k)
+            found |= at(i + k);
+        if (found)
+            return true;
+    }
+    for (; i + 1 < n; ++i)
+        if (at(i))
+            return true;
+    return i < n && s[i] == 0xEF;
+}
+
+// Text in UTF-8, read as it comes: fast, and right as long as no madda or
+// hamza mark and no presentation form turns up.
+struct Utf8Text {
+    const unsigned char *s;
+    std::size_t n;
+
+    bool next(std::size_t &i, Character &c) const { return nextFolded(s, n, i, c); }
+    // Whether a mark at byte i (after other marks) may join the letter before it.
+    bool joinsAt(std::size_t i) const
+    {
+        while (i + 1 < n && s[i] == 0xD9) {
+            const unsigned char b = s[i + 1];
+            if (b >= 0x93 && b <= 0x95)
+                return true;
+            if (!((b >= 0x8B && b <= 0x9F) || b == 0xB0))
+                return false;
+            i += 2;
+        }
+        return false;
+    }
+};
+
+// Text already composed and folded, one character each.
+struct FoldedText {
+    const Character *c;
+    std::size_t n;
+
+    bool next(std::size_t &i, Character &out) const
+    {
+        if (i == n)
+            return false;
+        out = c[i++];
+        return true;
+    }
+    bool joinsAt(std::size_t) const { return false; }
+};
+
+enum class Match { No, Yes, Careful };
+
+// Wildcard matching that backtracks only to the last `%`: when a later
+// character fails, the last `%` takes one more character and matching goes
+// on from there. Earlier `%` never need to take more, since the last one can
+// take anything they would, so the time stays within text length times
+// pattern length. Wherever the answer could depend on a character that must
+// be read the careful way, the answer is Careful.
+template <class Text>
+Match matchTokens(const std::vector<Character> &pattern, const Text &text)
+{
+    const Character *tokens = pattern.data();
+    const std::size_t m = pattern.size();
+    constexpr std::size_t none = std::size_t(-1);
+    std::size_t p = 0, t = 0;           // next token, next position in the text
+    std::size_t starP = none, starT = 0; // after the last %, and where its run ends
+    for (;;) {
+        while (p < m && tokens[p] == any) {
+            if (++p == m)
+                return text.joinsAt(t) ? Match::Careful : Match::Yes;
+            starP = p;
+            starT = t;
+        }
+        std::size_t after = t;
+        Character c;
+        if (!text.next(after, c))
+            return p == m ? Match::Yes : Match::No;
+        if (c == composing)
+            return Match::Careful;
+        if (p < m && (tokens[p] == c || tokens[p] == one)) {
+            ++p;
+            t = after;
+            continue;
+        }
+        if (starP == none)
+            return text.joinsAt(after) ? Match::Careful : Match::No;
+        if (t == starT) {
+            // Still at the last %'s first token, a letter: skip to that letter.
+            const Character wanted = tokens[p];
+            do {
+                t = after;
+                if (!text.next(after, c))
+                    return Match::No;
+                if (c == composing)
+                    return Match::Careful;
+            } while (c != wanted);
+            starT = t;
+            p = starP + 1;
+            t = after;
+        } else {
+            text.next(starT, c);
+            p = starP;
+            t = starT;
+        }
+    }
+}
+
+// The text composed and folded, each character that counts once.
+void compose(const unsigned char *s, std::size_t n, std::vector<Character> &folded)
+{
+    folded.clear();
+    Composer composer(folded);
+    for (std::size_t i = 0; i < n;)
+        composer.add(decode(s, n, i));
+}
+
 } // namespace
 
 LikePattern::LikePattern(std::string_view pattern, Character escape) : m_escape(escape)
 {
     m_tokens.reserve(pattern.size());
+    Composer composer(m_tokens);
     const auto *s = reinterpret_cast<const unsigned char *>(pattern.data());
     const std::size_t n = pattern.size();
     std::size_t i = 0;
     while (i < n) {
-        Character c = decode(s, n, i);
+        const Character c = decode(s, n, i);
         if (c == escape) {
             if (i == n) {
                 m_matchesNothing = true;
                 break;
             }
-            c = fold(decode(s, n, i));
+            composer.add(decode(s, n, i));
         } else if (c == '%') {
+            composer.interrupt();
             if (m_tokens.empty() || m_tokens.back() != any)
                 m_tokens.push_back(any);
-            continue;
         } else if (c == '_') {
-            c = one;
+            composer.interrupt();
+            m_tokens.push_back(one);
         } else {
-            c = fold(c);
+            composer.add(c);
         }
-        if (c != skipped)
-            m_tokens.push_back(c);
     }
     m_tokens.shrink_to_fit();
     if (const Character first = m_tokens.size() > 2 ? m_tokens[1] : any;
         first < invalidByte && containedText()) {
-        // Only ASCII letters and the Arabic block fold to another character.
+        // Only ASCII letters and the Arabic block fold to another character
+        // (presentation forms compose, and containsFolded() never sees them).
         for (Character c = 0; c < 0x700; c = c == 0x7F ? 0x600 : c + 1)
             if (c != first && fold(c) == first)
                 m_firstForms.push_back(utf8Of(c));
@@ -161,58 +414,23 @@ LikePattern::LikePattern(std::string_view pattern, Character escape) : m_escape(
     }
 }
 
-// Wildcard matching that backtracks only to the last `%`: when a later
-// character fails, the last `%` takes one more character and matching goes
-// on from there. Earlier `%` never need to take more, since the last one can
-// take anything they would, so the time stays within text length times
-// pattern length.
 bool LikePattern::matches(const char *utf8, std::size_t bytes) const
 {
     if (m_matchesNothing)
         return false;
-    if (!m_firstForms.empty())
-        return containsFolded(utf8, bytes);
     const auto *s = reinterpret_cast<const unsigned char *>(utf8);
-    const Character *tokens = m_tokens.data();
-    const std::size_t m = m_tokens.size();
-    constexpr std::size_t none = std::size_t(-1);
-    std::size_t p = 0, t = 0;           // next token, next byte of the text
-    std::size_t starP = none, starT = 0; // after the last %, and where its run ends
-    for (;;) {
-        while (p < m && tokens[p] == any) {
-            if (++p == m)
-                return true;
-            starP = p;
-            starT = t;
-        }
-        std::size_t after = t;
-        Character c;
-        if (!nextFolded(s, bytes, after, c))
-            return p == m;
-        if (p < m && (tokens[p] == c || tokens[p] == one)) {
-            ++p;
-            t = after;
-            continue;
-        }
-        if (starP == none)
-            return false;
-        if (t == starT) {
-            // Still at the last %'s first token, a letter: skip to that letter.
-            const Character wanted = tokens[p];
-            do {
-                t = after;
-                if (!nextFolded(s, bytes, after, c))
-                    return false;
-            } while (c != wanted);
-            starT = t;
-            p = starP + 1;
-            t = after;
-        } else {
-            nextFolded(s, bytes, starT, c);
-            p = starP;
-            t = starT;
-        }
-    }
+    // A term looked for byte by byte would miss its first letter written as
+    // letter + mark or as a presentation form, and would take a letter for
+    // itself where a mark after it makes it another: such text goes the
+    // way that composes.
+    if (!m_firstForms.empty() && !holdsComposing(s, bytes))
+        return containsFolded(utf8, bytes);
+    const Match fast = matchTokens(m_tokens, Utf8Text{s, bytes});
+    if (fast != Match::Careful)
+        return fast == Match::Yes;
+    thread_local std::vector<Character> folded;
+    compose(s, bytes, folded);
+    return matchTokens(m_tokens, FoldedText{folded.data(), folded.size()}) == Match::Yes;
 }
 
 namespace {
@@ -251,6 +469,7 @@ namespace {
 // The Arabic block folded and written in UTF-8 once: most of a Persian title.
 struct FoldedUtf8 {
     unsigned char length;  // 0 for a skipped mark
+    bool careful;          // a madda or hamza mark: the text is folded the careful way
     char bytes[2];
 };
 constexpr std::array<FoldedUtf8, 256> arabicUtf8 = [] {
@@ -258,14 +477,26 @@ constexpr std::array<FoldedUtf8, 256> arabicUtf8 = [] {
     for (Character c = 0; c < 256; ++c) {
         const Character f = arabicBlock[c];
         if (f == skipped)
-            table[c] = {0, {0, 0}};
+            table[c] = {0, false, {0, 0}};
+        else if (f == composing)
+            table[c] = {0, true, {0, 0}};
         else if (f < 0x80)
-            table[c] = {1, {char(f), 0}};
+            table[c] = {1, false, {char(f), 0}};
         else
-            table[c] = {2, {char(0xC0 | f >> 6), char(0x80 | (f & 0x3F))}};
+            table[c] = {2, false, {char(0xC0 | f >> 6), char(0x80 | (f & 0x3F))}};
     }
     return table;
 }();
+
+// A presentation form may stand for many letters: the folded text is written
+// as it grows.
+void foldCarefully(const unsigned char *s, std::size_t n, std::string &folded)
+{
+    thread_local std::vector<Character> characters;
+    compose(s, n, characters);
+    for (Character c : characters)
+        appendFolded(c, folded);
+}
 
 } // namespace
 
@@ -278,6 +509,7 @@ void LikePattern::foldText(std::string_view utf8, std::string &folded)
     std::string large;
     char *const begin = 4 * n <= sizeof local ? local : (large.resize(4 * n), large.data());
     char *out = begin;
+    bool careful = false;
     std::size_t i = 0;
     while (i < n) {
         const unsigned b = s[i];
@@ -289,17 +521,23 @@ void LikePattern::foldText(std::string_view utf8, std::string &folded)
             out[0] = f.bytes[0];
             out[1] = f.bytes[1];
             out += f.length;
+            careful |= f.careful;
             i += 2;
-        } else if (const Character c = fold(decode(s, n, i)); c != skipped) {
+        } else if (const Character c = fold(decode(s, n, i)); c == composing) {
+            careful = true;
+        } else if (c != skipped) {
             out = writeFolded(c, out);
         }
     }
+    if (careful)
+        return foldCarefully(s, n, folded);
     folded.append(begin, std::size_t(out - begin));
 }
 
-// Each place where a form of the first character stands starts a character
-// (a lead byte or ASCII), and the rest is compared from there as matches()
-// would: memmem finds the few places, and nothing is folded elsewhere.
+// For text that holds nothing to compose. Each place where a form of the
+// first character stands starts a character (a lead byte or ASCII), and the
+// rest is compared from there as matches() would: memmem finds the few
+// places, and nothing is folded elsewhere.
 bool LikePattern::containsFolded(const char *utf8, std::size_t bytes) const
 {
     const auto *s = reinterpret_cast<const unsigned char *>(utf8);

@@ -11,7 +11,11 @@ struct sqlite3;
 
 // The `like` comparison of every connection of ours, for text in UTF-8.
 //
-// Letters that Persian and Arabic writers type with different code points
+// Text is compared as if composed first: a madda or hamza mark written after
+// its letter is that letter's composed form (alef + madda is alef with madda,
+// yeh + hamza above is yeh with hamza), and a presentation form (U+FB50 to
+// U+FDFF, U+FE70 to U+FEFF, from old PDFs) is the letters it stands for.
+// Then letters that Persian and Arabic writers type with different code points
 // compare equal: the three yehs, the two kafs, heh with hamza and heh, alef
 // with hamza or wasla and alef (alef with madda stays apart), waw with hamza
 // and waw, and the digits of the Persian, Arabic-Indic and ASCII scripts.
@@ -22,9 +26,11 @@ struct sqlite3;
 // a skipped mark not counting as one. Matching works on characters: a byte
 // that is not part of valid UTF-8 is a character of its own.
 //
-// The pattern is folded once; matches() allocates nothing and takes at worst
-// time proportional to the text's length times the pattern's, however many
-// `%` the pattern holds. There is no length limit on the pattern.
+// The pattern is folded once; matches() takes at worst time proportional to
+// the text's length times the pattern's, however many `%` the pattern holds,
+// and allocates nothing unless the text holds a madda or hamza mark or a
+// presentation form (then it composes the text first, in a buffer of its
+// thread). There is no length limit on the pattern.
 class LikePattern
 {
 public:
@@ -61,7 +67,8 @@ private:
     Character m_escape;
     bool m_matchesNothing = false;
     // For '%' + characters + '%' whose first character is a valid one: every
-    // character's UTF-8 that folds to it. A match starts at one of them.
+    // character's UTF-8 that folds to it. In text that holds nothing to
+    // compose, a match starts at one of them.
     std::vector<std::string> m_firstForms;
 };
 

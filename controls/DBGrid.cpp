@@ -7,16 +7,24 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 // The title's editor: a frameless line edit whose keys the grid sees first.
 // Every change typed into it goes to the record at once, so a move made from
 // anywhere (a navigation button that never takes the focus) writes it.
 class TitleDelegate : public QStyledItemDelegate
 {
+    static int textMargin(const QWidget *view)
+    {
+        const QStyle *style = view ? view->style() : QApplication::style();
+        return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    }
+
 public:
     explicit TitleDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
@@ -66,7 +74,7 @@ public:
         QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
             group = QPalette::Inactive;
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int margin = textMargin(view);
         painter->save();
         painter->setClipRect(cell.rect);
         painter->setPen(cell.palette.color(group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText
@@ -82,6 +90,26 @@ public:
                               | Qt::TextDontClip,
                           title);
         painter->restore();
+    }
+
+    // A title wider than its cell shows whole as a tooltip; one that fits
+    // shows none (the model gives no tooltip, so the name a screen reader
+    // reads stays the title alone).
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const int room = cell.rect.width() - 2 * textMargin(view);
+        if (cell.fontMetrics.size(Qt::TextSingleLine, cell.text).width() > room) {
+            QToolTip::showText(event->globalPos(), cell.text, view->viewport(), cell.rect);
+            return true;
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return false;
     }
 
 protected:

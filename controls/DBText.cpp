@@ -3,7 +3,9 @@
 #include "content/DataSource.h"
 
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 DBText::DBText(QWidget *parent) : QWidget(parent)
 {
@@ -45,6 +47,22 @@ void DBText::reload()
         QAccessibleValueChangeEvent event(this, m_text);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+// A title cut by the rectangle shows whole as a tooltip. It is shown here
+// rather than set as the control's tooltip, which a screen reader would read
+// as the control's description.
+bool DBText::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    if (fontMetrics().size(Qt::TextSingleLine, m_text).width() > width()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), m_text, this, rect());
+    } else {
+        QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
 }
 
 void DBText::paintEvent(QPaintEvent *)

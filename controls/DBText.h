@@ -17,6 +17,7 @@ public:
     QString text() const { return m_text; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

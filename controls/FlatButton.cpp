@@ -10,21 +10,27 @@ FlatButton::FlatButton(QWidget *parent) : QAbstractButton(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+namespace {
+
+// The colour of the bottom-left pixel is drawn transparent.
+QImage cutOutKey(QImage image)
+{
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparent = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] == transparent)
+                line[x] = 0;
+    }
+    return image;
+}
+
+} // namespace
+
 void FlatButton::setGlyph(const QString &resource)
 {
-    m_glyph = QPixmap();
-    QImage image;
-    if (!resource.isEmpty() && image.load(resource) && !image.isNull()) {
-        image = image.convertToFormat(QImage::Format_ARGB32);
-        const QRgb transparent = image.pixel(0, image.height() - 1);
-        for (int y = 0; y < image.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                if (line[x] == transparent)
-                    line[x] = 0;
-        }
-        m_glyph = QPixmap::fromImage(image);
-    }
+    m_glyph = DensePicture(resource, cutOutKey);
     update();
 }
 
@@ -44,7 +50,7 @@ QSize FlatButton::captionSize() const
 
 QSize FlatButton::sizeHint() const
 {
-    const QSize g = m_glyph.isNull() ? QSize() : m_glyph.deviceIndependentSize().toSize();
+    const QSize g = glyph().isNull() ? QSize() : glyph().deviceIndependentSize().toSize();
     const QSize c = captionSize();
     const int gap = g.isEmpty() || c.isEmpty() ? 0 : spacing;
     if (m_glyphAbove)
@@ -54,7 +60,8 @@ QSize FlatButton::sizeHint() const
 
 void FlatButton::place(QRect *glyph, QRect *caption) const
 {
-    const QSize g = m_glyph.isNull() ? QSize() : m_glyph.deviceIndependentSize().toSize();
+    const QPixmap &picture = m_glyph.plain();
+    const QSize g = picture.isNull() ? QSize() : picture.deviceIndependentSize().toSize();
     const QSize c = captionSize();
     const int gap = g.isEmpty() || c.isEmpty() ? 0 : spacing;
     const QPoint shift = isDown() ? QPoint(1, 1) : QPoint();
@@ -106,7 +113,7 @@ void FlatButton::paintEvent(QPaintEvent *)
     QRect glyph, caption;
     place(&glyph, &caption);
     if (!glyph.isEmpty())
-        painter.drawPixmap(glyph.topLeft(), m_glyph);
+        painter.drawPixmap(glyph.topLeft(), m_glyph.forRatio(devicePixelRatioF()));
     if (!caption.isEmpty()) {
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         // The caption box is measured to the text; let it overflow rather than clip a glyph's tail.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include "controls/DensePicture.h"
+
 #include <QPixmap>
 
 // A flat button: no frame until the pointer is over it (then a thin raised
@@ -15,7 +17,7 @@ public:
 
     // An empty resource, or one that cannot be loaded, leaves the button without a glyph.
     void setGlyph(const QString &resource);
-    const QPixmap &glyph() const { return m_glyph; }
+    const QPixmap &glyph() const { return m_glyph.plain(); }
     void setGlyphAbove(bool above);
 
     static constexpr int spacing = 4;
@@ -35,6 +37,6 @@ private:
     QSize captionSize() const;
     void place(QRect *glyph, QRect *caption) const;
 
-    QPixmap m_glyph;
+    DensePicture m_glyph;
     bool m_glyphAbove = false;
 };

@@ -8,14 +8,15 @@ Picture::Picture(QWidget *parent) : QWidget(parent)
 
 void Picture::load(const QString &resource)
 {
-    m_pixmap = resource.isEmpty() ? QPixmap() : QPixmap(resource);
+    m_picture = DensePicture(resource);
     update();
 }
 
 void Picture::paintEvent(QPaintEvent *)
 {
-    if (m_pixmap.isNull())
+    const QPixmap &shown = m_picture.forRatio(devicePixelRatioF());
+    if (shown.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_pixmap);
+    painter.drawPixmap(0, 0, shown);
 }

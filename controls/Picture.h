@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QPixmap>
+#include "controls/DensePicture.h"
+
 #include <QWidget>
 
 // A picture drawn at its natural size from the top-left corner, neither
 // stretched nor centred, and clipped to the control. A picture that cannot
-// be loaded leaves the control empty.
+// be loaded leaves the control empty. On a screen of higher density the
+// picture's "@2x" drawing is shown, at the same size.
 class Picture : public QWidget
 {
     Q_OBJECT
@@ -13,11 +15,11 @@ public:
     explicit Picture(QWidget *parent = nullptr);
 
     void load(const QString &resource);
-    const QPixmap &pixmap() const { return m_pixmap; }
+    const QPixmap &pixmap() const { return m_picture.plain(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap m_pixmap;
+    DensePicture m_picture;
 };

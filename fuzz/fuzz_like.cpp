@@ -2,8 +2,9 @@
 // then text, separator, pattern and optionally separator and escape: "|متن|%ت_".
 // The in-memory match and the like that SQLite calls must agree on every
 // text, a text is always like itself, and on text our folding leaves alone
-// (valid UTF-8 without Arabic letters, the zero-width non-joiner or direction
-// marks, or a NUL) the result is that of SQLite's own like. A pattern of the
+// (valid UTF-8 without Arabic letters or their presentation forms, the
+// zero-width non-joiner or direction marks, or a NUL) the result is that of
+// SQLite's own like. A pattern of the
 // form '%' + text + '%' matches exactly the texts whose folded form holds
 // that text folded, as the titles held in memory are searched.
 #include "content/LikePattern.h"
@@ -95,7 +96,8 @@ bool leftAlone(std::string_view bytes)
         return false;  // not valid UTF-8
     for (QChar c : text)
         if ((c.unicode() >= 0x600 && c.unicode() <= 0x6FF) || c.unicode() == 0x200C || c.unicode() == 0x200E
-            || c.unicode() == 0x200F)
+            || c.unicode() == 0x200F || (c.unicode() >= 0xFB50 && c.unicode() <= 0xFDFF)
+            || (c.unicode() >= 0xFE70 && c.unicode() <= 0xFEFF))
             return false;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "browse/ViewSwitcher.h"
 #include "controls/DBMemo.h"
 #include "controls/Dialogs.h"
+#include "controls/DialogPlacement.h"
 #include "controls/FindDialog.h"
 
 #include <stdexcept>
@@ -35,10 +36,23 @@ AnswerFind::AnswerFind(QWidget *window, const ViewSwitcher &views, int &foundPos
     }
 }
 
+// A dialog opens beside the answer it searches, so that the occurrence it
+// selects stays in sight, and clear of the other open dialogs; once open, it
+// stays where the user left it.
 void AnswerFind::open()
 {
-    if (const auto slot = m_views.current(CurrentSlot::filterOrder))
-        dialog(*slot)->execute();
+    const auto slot = m_views.current(CurrentSlot::filterOrder);
+    if (!slot)
+        return;
+    FindDialog *shown = dialog(*slot);
+    if (!shown->isVisible()) {
+        QList<QWidget *> others;
+        for (FindDialog *other : m_dialogs)
+            if (other)
+                others << other;
+        placeDialogClearOf(shown, m_views.view(*slot).answer, others);
+    }
+    shown->execute();
 }
 
 void AnswerFind::findNext(FindDialog &sender, Slot slot)

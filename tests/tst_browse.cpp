@@ -5,8 +5,10 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace {
 
@@ -358,6 +360,54 @@ private slots:
         f.click("SpeedButton3");
         QCOMPARE(f.db.count("SELECT count(*) FROM kolliyat"), count + 1);
         QCOMPARE(f.db.count("SELECT count(*) FROM kolliyat WHERE kholase = 'پرسش نو'"), 1);
+    }
+
+    // A title cut by the title text's rectangle or the grid's column can be
+    // read whole in a tooltip; a title that fits gets none, and what a screen
+    // reader is told of the control stays the same.
+    void cutTitleReadWholeInATooltip_data()
+    {
+        QTest::addColumn<bool>("inGrid");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("cut");
+        const QString longTitle = QStringLiteral("آیا روزه‌دار می‌تواند در سفری که پیش از ظهر آغاز می‌شود روزه‌اش را نگه دارد؟");
+        QTest::newRow("title text, cut") << false << longTitle << true;
+        QTest::newRow("title text, fits") << false << QStringLiteral("روزه") << false;
+        QTest::newRow("grid, cut") << true << longTitle << true;
+        QTest::newRow("grid, fits") << true << QStringLiteral("روزه") << false;
+    }
+    void cutTitleReadWholeInATooltip()
+    {
+        QFETCH(bool, inGrid);
+        QFETCH(QString, title);
+        QFETCH(bool, cut);
+        WindowFixture f(TestDatabase::sampleSql()
+                        + QStringLiteral("UPDATE kolliyat SET kholase = '%1' WHERE id = (SELECT min(id) FROM kolliyat);")
+                              .arg(title));
+        QCOMPARE(f.titleShown("kolliyat"), title);
+        QWidget *target = f.find("DBTextkolliyat");
+        QPoint at = target->rect().center();
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(target);
+        if (inGrid) {
+            auto *grid = f.find<QAbstractItemView>("DBkolliyat");
+            target = grid->viewport();
+            at = grid->visualRect(grid->model()->index(0, 0)).center();
+            spoken = QAccessible::queryAccessibleInterface(grid)->tableInterface()->cellAt(0, 0);
+        }
+        QVERIFY(spoken);
+        const QString nameBefore = spoken->text(QAccessible::Name);
+        const QString descriptionBefore = spoken->text(QAccessible::Description);
+        QVERIFY(!QToolTip::isVisible());
+
+        QHelpEvent help(QEvent::ToolTip, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &help);
+        QCOMPARE(QToolTip::isVisible(), cut);
+        if (cut)
+            QCOMPARE(QToolTip::text(), title);
+        QCOMPARE(spoken->text(QAccessible::Name), nameBefore);
+        QCOMPARE(spoken->text(QAccessible::Description), descriptionBefore);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 };
 

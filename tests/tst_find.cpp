@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "controls/DBMemo.h"
+#include "controls/DialogPlacement.h"
 #include "controls/FindDialog.h"
 
 #include <QAccessible>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 
 namespace {
@@ -330,6 +332,75 @@ private slots:
         QVERIFY(iface);
         QCOMPARE(int(iface->role()), role);
         QCOMPARE(iface->text(QAccessible::Name), spoken);
+    }
+
+    // Where a dialog goes: clear of the answer (given here as the rectangle of
+    // Memopa on a window centred on the screen), of the dialogs already open
+    // and of the screen's edges.
+    void placement_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("memo");
+        QTest::addColumn<QList<QRect>>("taken");
+        QTest::addColumn<QPoint>("expected");
+        const QSize dialog(300, 200);
+        const QRect wide(0, 0, 1920, 1080), laptop(0, 0, 1366, 768), square(0, 0, 800, 800);
+        const QRect memoWide(559 + 32, 199 + 272, 521, 201), memoLaptop(250 + 32, 43 + 272, 521, 201);
+        const QRect memoSquare(-32 + 32, 59 + 272, 521, 201);
+        QTest::newRow("left of the answer, outside the window") << wide << memoWide << QList<QRect>{} << QPoint(283, 471);
+        QTest::newRow("second dialog under the first") << wide << memoWide << QList<QRect>{{QPoint(283, 471), dialog}}
+                                                       << QPoint(283, 679);
+        QTest::newRow("third above the first") << wide << memoWide
+                                               << QList<QRect>{{QPoint(283, 471), dialog}, {QPoint(283, 679), dialog}}
+                                               << QPoint(283, 263);
+        QTest::newRow("no room on the left: right of the answer") << laptop << memoLaptop << QList<QRect>{}
+                                                                   << QPoint(811, 315);
+        QTest::newRow("right, under the first") << laptop << memoLaptop << QList<QRect>{{QPoint(811, 315), dialog}}
+                                                << QPoint(811, 523);
+        QTest::newRow("right, no room under: over the first")
+            << laptop << memoLaptop << QList<QRect>{{QPoint(811, 315), dialog}, {QPoint(811, 523), dialog}}
+            << QPoint(811, 107);
+        QTest::newRow("no room beside: above, right edges aligned") << square << memoSquare << QList<QRect>{}
+                                                                     << QPoint(221, 123);
+        QTest::newRow("above taken: below") << square << memoSquare << QList<QRect>{{QPoint(221, 123), dialog}}
+                                            << QPoint(221, 540);
+        QTest::newRow("nowhere clear: left, within the screen")
+            << QRect(0, 0, 600, 420) << QRect(0, 110, 521, 201) << QList<QRect>{} << QPoint(0, 110);
+    }
+    void placement()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, memo);
+        QFETCH(QList<QRect>, taken);
+        QFETCH(QPoint, expected);
+        QCOMPARE(placeClearOf(memo, QSize(300, 200), screen, taken), expected);
+    }
+
+    // The real dialogs of two slots, opened one after the other.
+    void dialogsOpenClearOfTheAnswerAndOfEachOther()
+    {
+        WindowFixture f;
+        f.click("SpeedButton6");
+        auto *first = f.find<FindDialog>("FindDialog1");
+        f.click("Label3");
+        f.click("SpeedButton6");
+        auto *second = f.find<FindDialog>("FindDialog3");
+        QVERIFY(first->isVisible() && second->isVisible());
+        QWidget *memo = f.find("Memopamoghadamat");
+        const QRect answer(memo->mapToGlobal(QPoint(0, 0)), memo->size());
+        const QRect screen = memo->screen()->availableGeometry();
+        for (FindDialog *dialog : {first, second}) {
+            QVERIFY2(!dialog->frameGeometry().intersects(answer), qPrintable(dialog->objectName()));
+            QVERIFY2(screen.contains(dialog->frameGeometry()), qPrintable(dialog->objectName()));
+        }
+        QVERIFY(!first->frameGeometry().intersects(second->frameGeometry()));
+
+        // Moved by the user, an open dialog stays where it was put.
+        first->move(first->pos() + QPoint(5, 5));
+        const QPoint moved = first->pos();
+        f.click("Label1");
+        f.click("SpeedButton6");
+        QCOMPARE(first->pos(), moved);
     }
 };
 

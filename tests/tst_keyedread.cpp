@@ -24,15 +24,20 @@ const QStringList textPieces{
     "ی", "ي", "ى", "ک", "ك", "ه", "ۀ", "ة", "ا", "أ", "إ", "ٱ", "آ", "و", "ؤ", "ن", "ر", "ز", "م", "س",
     "\u064E", "\u0650", "\u0651", "\u0670", "ـ", "\u200C", "\u200F", "۱", "١", "1", "2", "a", "A", "b", "B",
     "%", "_", "'", "\"", "\\", " ", "\r\n", QString(QChar(0))};
+// And what like composes before it folds: the madda and hamza marks that join
+// the letter before them, and presentation forms (a letter, a ligature of
+// two, a mark, a phrase).
+const QStringList composedPieces = textPieces + QStringList{"ئ", "\u0653", "\u0654", "\u0655", "ﻋ", "ﯾ", "ﺁ", "ﻻ", "ﷲ",
+                                                            "\uFE76", "\u0653", "\u0654"};
 // Bytes that are not UTF-8: stray, overlong, cut short, a surrogate.
 const QList<QByteArray> brokenPieces{"\xff", "\xc0\xaf", "\xe2\x82", "\xed\xa0\x80", "\x80"};
 
-QString randomText(std::mt19937 &random, int maxPieces)
+QString randomText(std::mt19937 &random, int maxPieces, const QStringList &from = textPieces)
 {
     QString text;
     const int pieces = int(random() % (maxPieces + 1));
     for (int i = 0; i < pieces; ++i)
-        text += textPieces[random() % textPieces.size()];
+        text += from[random() % from.size()];
     return text;
 }
 
@@ -45,7 +50,7 @@ struct Title {
     double real = 0;
 };
 
-Title randomTitle(std::mt19937 &random)
+Title randomTitle(std::mt19937 &random, const QStringList &pieces)
 {
     const int dice = int(random() % 24);
     if (dice == 0)
@@ -55,22 +60,22 @@ Title randomTitle(std::mt19937 &random)
     if (dice == 2)
         return {Title::Real, {}, 0, double(random() % 1000) / 8 - 3};
     if (dice == 3)
-        return {Title::Blob, randomText(random, 4).toUtf8() + brokenPieces[random() % brokenPieces.size()]};
-    QByteArray bytes = randomText(random, 10).toUtf8();
+        return {Title::Blob, randomText(random, 4, pieces).toUtf8() + brokenPieces[random() % brokenPieces.size()]};
+    QByteArray bytes = randomText(random, 10, pieces).toUtf8();
     if (dice < 6)
         bytes.insert(int(random() % (bytes.size() + 1)), brokenPieces[random() % brokenPieces.size()]);
     return {Title::Text, bytes};
 }
 
 // What a user types: pieces, or a piece of a title with like's characters in it.
-QString randomTyped(std::mt19937 &random, const QList<Title> &titles)
+QString randomTyped(std::mt19937 &random, const QList<Title> &titles, const QStringList &pieces)
 {
     if (random() % 3 == 0)
-        return randomText(random, 3) + (random() % 2 ? QString() : randomText(random, 1));
+        return randomText(random, 3, pieces) + (random() % 2 ? QString() : randomText(random, 1, pieces));
     const Title &title = titles[random() % titles.size()];
     QString text = QString::fromUtf8(title.bytes);
     if (text.isEmpty())
-        return randomText(random, 2);
+        return randomText(random, 2, pieces);
     const int from = int(random() % text.size());
     text = text.mid(from, 1 + int(random() % 4));
     if (random() % 3 == 0)
@@ -281,44 +286,50 @@ private slots:
         QTest::addColumn<QByteArray>("create");  // t must have kholase and porsesh; ?1 the title, ?2 the number
         QTest::addColumn<bool>("keyed");         // a table with rowids: the title filter runs no SQL like
         QTest::addColumn<int>("seed");
+        QTest::addColumn<QStringList>("pieces");
         QTest::newRow("rowids, some deleted") << QByteArray(
             "CREATE TABLE t (kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
-            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|DELETE FROM t WHERE rowid % 7 = 3") << true << 1;
+            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|DELETE FROM t WHERE rowid % 7 = 3") << true << 1 << textPieces;
+        QTest::newRow("rowids, composed letters and presentation forms") << QByteArray(
+            "CREATE TABLE t (kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
+            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|DELETE FROM t WHERE rowid % 7 = 3") << true << 8
+            << composedPieces;
         QTest::newRow("integer key out of insertion order") << QByteArray(
             "CREATE TABLE t (id INTEGER PRIMARY KEY, kholase, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
-            "INSERT INTO t (kholase, porsesh, id) VALUES (?1, ?2, (?2 * 7919) % 1000)|") << true << 2;
+            "INSERT INTO t (kholase, porsesh, id) VALUES (?1, ?2, (?2 * 7919) % 1000)|") << true << 2 << textPieces;
         QTest::newRow("index on the title") << QByteArray(
             "CREATE TABLE t (kholase TEXT COLLATE NOCASE, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
             "CREATE INDEX byTitle ON t (kholase);"
-            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|") << true << 3;
+            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|") << true << 3 << textPieces;
         QTest::newRow("a column named rowid") << QByteArray(
             "CREATE TABLE t (rowid TEXT, kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
-            "INSERT INTO t (kholase, porsesh, rowid) VALUES (?1, ?2, 'x')|") << true << 4;
+            "INSERT INTO t (kholase, porsesh, rowid) VALUES (?1, ?2, 'x')|") << true << 4 << textPieces;
         QTest::newRow("without rowid") << QByteArray(
             "CREATE TABLE t (porsesh TEXT PRIMARY KEY, kholase TEXT, pasokh TEXT, pavaraghi TEXT) WITHOUT ROWID;"
-            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|") << false << 5;
+            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|") << false << 5 << textPieces;
         // like reads a blob as text in the file's encoding: with blob titles
         // a UTF-16 file's filter is asked of SQLite.
         QTest::newRow("UTF-16 file with blob titles") << QByteArray(
             "PRAGMA encoding = 'UTF-16le'; CREATE TABLE t (kholase, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
-            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|") << false << 7;
+            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|") << false << 7 << textPieces;
         QTest::newRow("view") << QByteArray(
             "CREATE TABLE base (kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
             "CREATE VIEW t AS SELECT * FROM base;"
-            "INSERT INTO base (kholase, porsesh) VALUES (?1, ?2)|") << false << 6;
+            "INSERT INTO base (kholase, porsesh) VALUES (?1, ?2)|") << false << 6 << textPieces;
     }
     void sameRowsAsSqlite()
     {
         QFETCH(QByteArray, create);
         QFETCH(bool, keyed);
         QFETCH(int, seed);
+        QFETCH(QStringList, pieces);
         std::mt19937 random(seed);
         Scratch s;
         const QList<QByteArray> parts = create.split('|');
         const int insertAt = int(parts[0].lastIndexOf("INSERT"));
         s.reference.exec(parts[0].left(insertAt));
         for (int i = 0; i < 400; ++i)
-            s.titles << randomTitle(random);
+            s.titles << randomTitle(random, pieces);
         // SQLite reads a blob of an odd length as UTF-16 one byte past its end.
         if (create.contains("UTF-16"))
             for (Title &title : s.titles)
@@ -335,7 +346,7 @@ private slots:
         countLikeCalls(s.connection.handle());
         QStringList statements{QStringLiteral("SELECT * FROM t "), QStringLiteral("SELECT *\nFROM t;")};
         for (int i = 0; i < 150; ++i)
-            statements << QStringLiteral("SELECT * FROM t where kholase like ") + patternLiteral(randomTyped(random, s.titles));
+            statements << QStringLiteral("SELECT * FROM t where kholase like ") + patternLiteral(randomTyped(random, s.titles, pieces));
         for (int i = 0; i < 20; ++i)
             statements << QStringLiteral("SELECT * FROM t where porsesh like ") + patternLiteral(randomText(random, 1));
 

@@ -107,7 +107,8 @@ QString titlesSql(const QStringList &titles)
 
 const QString longTitle = QStringLiteral("بي") + QStringLiteral("سلامي").repeated(12000);  // 60,002 letters
 
-const QStringList sqlTitles{"امام علي (ع)", "كتاب نماز", "معنای 'صوم' در لغت", "آب", "100% مطمئن", longTitle};
+const QStringList sqlTitles{"امام علي (ع)", "كتاب نماز", "معنای 'صوم' در لغت", "آب", "100% مطمئن", longTitle,
+                            "ا\u0653رامش دل", "ﺻﺒﺮ ﺟﻤﯿﻞ"};
 
 } // namespace
 
@@ -172,6 +173,39 @@ private slots:
         row("ZWNJ inside a word of the pattern", "چه میشود؟", "%می‌شود%", true);
         row("direction marks", "\u200Fسلام\u200E", "سلام", true);
         row("a mark alone is no text", "ـــ", "", true);
+
+        // A madda or hamza mark after its letter is the composed letter
+        row("alef + madda is alef with madda", "ا\u0653رامش", "%آرامش%", true);
+        row("typed alef + madda finds alef with madda", "آرامش", "ا\u0653رامش", true);
+        row("alef + madda is not alef", "ا\u0653ب", "%اب%", false);
+        row("alef + madda is not alef at a trailing %", "ا\u0653", "ا%", false);
+        row("alef + madda matches where alef would not", "ا\u0653ب", "آب", true);
+        row("alef + hamza above is alef", "ا\u0654مر", "امر", true);
+        row("alef + hamza below is alef with hamza below", "ا\u0655مام", "إمام", true);
+        row("waw + hamza is waw with hamza", "مو\u0654من", "مؤمن", true);
+        row("Arabic yeh + hamza is yeh with hamza", "مسي\u0654له", "%مسئله%", true);
+        row("Persian yeh + hamza is yeh with hamza", "مسی\u0654له", "مسئله", true);
+        row("yeh + hamza is not yeh", "مسی\u0654له", "مسیله", false);
+        row("heh + hamza is heh with yeh above", "خانه\u0654", "خانۀ", true);
+        row("a haraka between letter and madda", "ا\u064E\u0653ب", "آب", true);
+        row("tatweel between letter and madda", "اـ\u0653", "آ", false);
+        row("madda with no letter before it", "\u0653ب", "ب", true);
+        row("_ takes alef with its madda", "ا\u0653", "_", true);
+        row("madda after _ joins nothing", "آ", "_\u0653", true);
+
+        // Presentation forms are the letters they stand for
+        row("forms in the text", "ﻋﻠﻰ", "%علی%", true);
+        row("forms in the pattern", "امام علی", "%ﻋﻠﻰ", true);
+        row("Persian yeh and keheh forms", "ﯾﮑﯽ", "یکی", true);
+        row("lam-alef ligature is two letters", "ﻻ", "لا", true);
+        row("lam-alef ligature is not one character", "ﻻ", "_", false);
+        row("Allah ligature", "ﷲ", "الله", true);
+        row("form of alef with madda stays apart from alef", "ﺁب", "اب", false);
+        row("form of alef with madda", "ﺁب", "آب", true);
+        row("form of alef + madda", "ﺍ\u0653", "آ", true);
+        row("isolated form of a haraka is a mark", "ب\uFE76", "ب", true);
+        row("ornate parenthesis is itself", "(\uFD3E", "(\uFD3E", true);
+        row("a noncharacter of the range is one character", "\uFDD0", "_", true);
 
         // Wildcards next to folded letters and marks
         row("_ is not a mark", "بَ", "__", false);
@@ -296,6 +330,9 @@ private slots:
         QTest::newRow("quote doubled in the literal") << "'صوم'" << QStringList{"معنای 'صوم' در لغت"};
         QTest::newRow("percent typed is a wildcard") << "0%م" << QStringList{"100% مطمئن"};
         QTest::newRow("alef does not find alef with madda") << "اب" << QStringList{"كتاب نماز"};
+        QTest::newRow("alef with madda finds alef + madda") << "آرامش" << QStringList{"ا\u0653رامش دل"};
+        QTest::newRow("alef does not find alef + madda") << "ارامش" << QStringList{};
+        QTest::newRow("letters find presentation forms") << "صبر جمیل" << QStringList{"ﺻﺒﺮ ﺟﻤﯿﻞ"};
         QTest::newRow("60,000 letters") << "بی" + QString("سلامی").repeated(12000) << QStringList{longTitle};
     }
     void filterStatementOnTheFile()

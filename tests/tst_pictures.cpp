@@ -2,6 +2,7 @@
 // sizes the layout places them, with the transparency the controls rely on.
 
 #include "app/WindowLayout.h"
+#include "controls/DensePicture.h"
 #include "editions/EditionProfile.h"
 
 #include <QImage>
@@ -44,14 +45,18 @@ void PicturesTest::loadsAtLayoutSize_data()
     QTest::addColumn<QString>("resource");
     QTest::addColumn<QSize>("size");
 
+    // Each picture and its drawing for screens of twice the density.
+    auto row = [](const QString &name, const QString &resource, QSize size) {
+        QTest::newRow(qPrintable(name)) << resource << size;
+        QTest::newRow(qPrintable(name + " @2x")) << DensePicture::denseName(resource) << size * 2;
+    };
     for (const EditionProfile &e : allEditions())
-        QTest::newRow(qPrintable("background " + e.name))
-            << e.backgroundResource << QSize(Layout::windowWidth, Layout::windowHeight);
+        row("background " + e.name, e.backgroundResource, QSize(Layout::windowWidth, Layout::windowHeight));
     // The strip is taller than its control in most editions; revayat shows it all.
-    QTest::newRow("header strip") << Layout::headerStrip << QSize(controlSize("Image4").width(), 47);
-    QTest::newRow("topic marker") << Layout::topicMarker << controlSize("Image2");
-    QTest::newRow("search panel") << Layout::searchPanel << controlSize("Panel1");
-    QTest::newRow("icon") << Layout::programIcon << QSize(48, 48);
+    row("header strip", Layout::headerStrip, QSize(controlSize("Image4").width(), 47));
+    row("topic marker", Layout::topicMarker, controlSize("Image2"));
+    row("search panel", Layout::searchPanel, controlSize("Panel1"));
+    row("icon", Layout::programIcon, QSize(48, 48));
 }
 
 void PicturesTest::loadsAtLayoutSize()
@@ -80,8 +85,12 @@ void PicturesTest::glyphBackgroundIsTheTransparentColour_data()
         {"SpeedButton1", 16}, {"SpeedButton2", 16}, {"SpeedButton3", 16},
         {"SpeedButton4", 16}, {"SpeedButton7", 16}, {"SpeedButton8", 24},
     };
-    for (const auto &g : glyphs)
-        QTest::newRow(g.button) << Layout::control(kalamControls(), g.button).picture << g.side;
+    for (const auto &g : glyphs) {
+        const QString resource = Layout::control(kalamControls(), g.button).picture;
+        QTest::newRow(g.button) << resource << g.side;
+        QTest::newRow(qPrintable(QStringLiteral("%1 @2x").arg(g.button))) << DensePicture::denseName(resource)
+                                                                           << g.side * 2;
+    }
 }
 
 // A flat button cuts out every pixel of its glyph's bottom-left colour: the

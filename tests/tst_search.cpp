@@ -119,6 +119,36 @@ private slots:
         QCOMPARE(f.titleShown("kolliyat"), title);
     }
 
+    // A madda typed as a mark after its letter, and an answer copied from an
+    // old PDF in presentation forms, are found by the letters a reader types.
+    void composedLettersFoundByFilterAndSearch()
+    {
+        const QString title = QStringLiteral("ا\u0653ذرخش");         // آذرخش with a separate madda
+        const QString answer = QStringLiteral("ﺩﺭ ﻣﺴﺌﻠﻪ ﺻﺒﺮ");       // در مسئله صبر, presentation forms
+        WindowFixture f(TestDatabase::sampleSql()
+                        + QStringLiteral("INSERT INTO kolliyat (kholase) VALUES ('%1');"
+                                         "INSERT INTO pnabovat (kholase, pasokh) VALUES ('ویژه', '%2');")
+                              .arg(title, answer));
+        auto *box = f.find<QLineEdit>("Edit1");
+        box->selectAll();
+        typeText(box, QStringLiteral("آذرخش"));
+        QCOMPARE(label9(f), QString("1"));
+        QCOMPARE(f.titleShown("kolliyat"), title);
+        box->selectAll();
+        typeText(box, QStringLiteral("اذرخش"));  // bare alef: alef with madda stays apart
+        QCOMPARE(label9(f), QString("0"));
+
+        f.click("SpeedButton8");
+        f.click("RadioButton2");
+        auto *term = f.find<QLineEdit>("ebarat");
+        term->selectAll();
+        typeText(term, QStringLiteral("مسئله صبر"));
+        f.click("SpeedButton9");
+        QCOMPARE(f.gridRows("DBpnamaz"), 1);
+        QCOMPARE(f.titleShown("pnamaz"), QString("ویژه"));
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
     // A paste far longer than the 50,000 bytes of pattern SQLite's own like takes.
     void sixtyThousandLettersFilterAndSearch()
     {

@@ -377,7 +377,7 @@ QImage background(const EditionProfile &e)
     const Geometry g = geometryFor(e);
     const EditionArt &art = artFor(e);
 
-    QImage image(Layout::windowWidth, Layout::windowHeight, QImage::Format_RGB32);
+    QImage image = canvas({Layout::windowWidth, Layout::windowHeight}, QImage::Format_RGB32);
     paintBackdrop(image, {0, 0});
     paintPage(image, g, art);
 

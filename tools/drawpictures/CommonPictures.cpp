@@ -53,7 +53,7 @@ QImage headerStrip()
 {
     const QRectF strip = controlRect("Image4");
     const QPointF origin = strip.topLeft();
-    QImage image(int(strip.width()), headerPictureHeight, QImage::Format_RGB32);
+    QImage image = canvas({int(strip.width()), headerPictureHeight}, QImage::Format_RGB32);
     // The same ground as the background beneath: in revayat the strip shows all
     // its rows and the window continues seamlessly below it.
     paintBackdrop(image, origin.toPoint());
@@ -95,7 +95,7 @@ QImage headerStrip()
 QImage topicMarker()
 {
     const QRectF marker = QRectF(Layout::linkMarker(0));
-    QImage image(marker.size().toSize(), QImage::Format_RGB32);
+    QImage image = canvas(marker.size().toSize(), QImage::Format_RGB32);
     image.fill(rgb(0xE4F4DF));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -163,7 +163,7 @@ void bird(QPainter &p, QPointF at)
 QImage searchPanel()
 {
     const QRectF panel(QPointF(0, 0), controlRect("Image3").size());
-    QImage image(panel.size().toSize(), QImage::Format_RGB32);
+    QImage image = canvas(panel.size().toSize(), QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(panel, verticalGradient(panel, rgb(0xEEF9EB), rgb(0xD5EFCD)));
@@ -232,7 +232,7 @@ QImage searchPanel()
 
 QImage programIcon(int size)
 {
-    QImage image(size, size, QImage::Format_ARGB32);
+    QImage image = canvas({size, size}, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     // Fine lines show from 64 pixels up; below they would blur into the body.
@@ -246,7 +246,7 @@ namespace {
 // toward the key colour, so no magenta fringe shows once the key is cut out.
 QImage glyph(int size, const std::function<void(QPainter &)> &draw)
 {
-    QImage art(size, size, QImage::Format_ARGB32);
+    QImage art = canvas({size, size}, QImage::Format_ARGB32);
     art.fill(Qt::transparent);
     {
         QPainter p(&art);
@@ -254,9 +254,9 @@ QImage glyph(int size, const std::function<void(QPainter &)> &draw)
         draw(p);
     }
     const QColor ground = rgb(Colour::window);
-    QImage flat(size, size, QImage::Format_RGB32);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
+    QImage flat = canvas({size, size}, QImage::Format_RGB32);
+    for (int y = 0; y < flat.height(); ++y) {
+        for (int x = 0; x < flat.width(); ++x) {
             const QRgb px = art.pixel(x, y);
             const int a = qAlpha(px);
             if (a < 60) {

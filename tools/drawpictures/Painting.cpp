@@ -147,14 +147,36 @@ static unsigned grainHash(int x, int y, unsigned seed)
     return h ^ (h >> 16);
 }
 
+static int scale = 1;
+
+void setDrawingScale(int s)
+{
+    scale = s;
+}
+
+int drawingScale()
+{
+    return scale;
+}
+
+QImage canvas(QSize size, QImage::Format format)
+{
+    QImage image(size * scale, format);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+// Grain lies on the image's own pixels, finer on a picture of higher density.
 void addGrain(QImage &image, const QPainterPath &area, QPoint origin, int amplitude, unsigned seed)
 {
-    const QRect bounds = area.boundingRect().toAlignedRect().translated(-origin) & image.rect();
+    const int s = int(image.devicePixelRatio());
+    const QRect logical = area.boundingRect().toAlignedRect().translated(-origin);
+    const QRect bounds = QRect(logical.topLeft() * s, logical.size() * s) & image.rect();
     for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = bounds.left(); x <= bounds.right(); ++x) {
-            const int wx = x + origin.x(), wy = y + origin.y();
-            if (!area.contains(QPointF(wx + 0.5, wy + 0.5)))
+            const int wx = x + origin.x() * s, wy = y + origin.y() * s;
+            if (!area.contains(QPointF((wx + 0.5) / s, (wy + 0.5) / s)))
                 continue;
             const int d = int(grainHash(wx, wy, seed) % unsigned(2 * amplitude + 1)) - amplitude;
             const QRgb px = line[x];

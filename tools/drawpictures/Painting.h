@@ -79,6 +79,13 @@ QPainterPath openBook(QPointF spine, qreal halfWidth, qreal height);
 // A leaf from base pointing along angle (degrees, 0 = right, counter-clockwise).
 void leaf(QPainter &p, QPointF base, qreal angle, qreal length, qreal width);
 
+// The scale pictures are drawn at: 1, or 2 for screens of twice the density.
+void setDrawingScale(int scale);
+int drawingScale();
+// An image for a picture of `size` window pixels: drawingScale() times as
+// many pixels each way, painted on in window pixels.
+QImage canvas(QSize size, QImage::Format format);
+
 // Adds fine deterministic grain to the pixels of area; origin is where the
 // image's top-left pixel lies in window coordinates, so that two pictures of
 // the same spot of the window get the same grain.
