@@ -25,5 +25,6 @@ int measureCommands(int runs);
 // "filter_none") typed `runs` times, each with perf recording only while the
 // keystroke runs (Measure::profiled).
 int profileKeystroke(int runs, const QString &figure);
-// The same for a move to the next record.
+// The same for a move to the next record, and for the search in answers.
 int profileMove(int runs);
+int profileSearch(int runs);

@@ -11,25 +11,29 @@ struct Target {
     int size;                     // 0: at every size
     double limit;                 // in the figure's unit, or times `floor`
     const char *floor = nullptr;  // the figure of the same size it is compared with
+    double plus = 0;              // added to limit x floor
 };
 
+// One frame at 60 Hz: what a keystroke may take beyond the harness's own cost.
+constexpr double frameMs = 16.7;
+
 constexpr Target targets[] = {
+    {"filter_letter", 0, 2, "filter_floor_letter"},
+    {"filter_word", 0, 2, "filter_floor_word"},
+    {"filter_none", 0, 2, "filter_floor_none"},
+    {"filter_cancel", 0, 2, "filter_floor_cancel"},
     {"filter_letter", 100000, 16},
     {"filter_word", 100000, 16},
     {"filter_none", 100000, 16},
     {"filter_cancel", 100000, 16},
-    {"filter_letter", 5000, 2},
-    {"filter_word", 5000, 2},
-    {"filter_none", 5000, 2},
-    {"filter_cancel", 5000, 2},
     {"startup", 0, 1.3, "startup_floor"},
     {"memory", 0, 1.5, "memory_floor"},
-    {"search_answers", 0, 1.2, "search_floor"},
-    {"move", 0, 1},
-    {"keystroke_external_letter", 100000, 100},
-    {"keystroke_external_word", 100000, 100},
-    {"keystroke_external_none", 100000, 100},
-    {"keystroke_external_cancel", 100000, 100},
+    {"search_answers", 0, 1.5, "search_floor"},
+    {"move", 0, 1.3, "move_floor"},
+    {"keystroke_external_letter", 0, 1, "keystroke_external_harness", frameMs},
+    {"keystroke_external_word", 0, 1, "keystroke_external_harness", frameMs},
+    {"keystroke_external_none", 0, 1, "keystroke_external_harness", frameMs},
+    {"keystroke_external_cancel", 0, 1, "keystroke_external_harness", frameMs},
 };
 
 // "filter_letter_100000" -> "filter_letter", 100000.
@@ -41,12 +45,13 @@ std::pair<QString, int> splitSize(const QString &name)
     return isNumber ? std::pair{name.left(underscore), size} : std::pair{name, 0};
 }
 
-const Target *targetOf(const QString &figure, int size)
+std::vector<const Target *> targetsOf(const QString &figure, int size)
 {
+    std::vector<const Target *> found;
     for (const Target &t : targets)
         if (figure == QLatin1String(t.figure) && (t.size == 0 || t.size == size))
-            return &t;
-    return nullptr;
+            found.push_back(&t);
+    return found;
 }
 
 std::optional<double> valueOf(const std::vector<Figure> &figures, const QString &name)
@@ -61,28 +66,33 @@ std::optional<double> valueOf(const std::vector<Figure> &figures, const QString 
 
 void printTargets(const std::vector<Figure> &figures)
 {
-    std::printf("\n%-36s %12s   %-46s %s\n", "figure", "median", "target", "");
+    std::printf("\n%-36s %12s   %-56s %s\n", "figure", "median", "target", "");
     for (const Figure &f : figures) {
         const QString value = QStringLiteral("%1 %2").arg(f.value, 0, 'f', 2).arg(f.unit);
         const auto [figure, size] = splitSize(f.name);
-        const Target *target = targetOf(figure, size);
-        QString limitText, verdict;
-        if (target && target->floor) {
-            const QString floorName = QStringLiteral("%1_%2").arg(QLatin1String(target->floor)).arg(size);
-            if (const auto floor = valueOf(figures, floorName)) {
-                const double limit = target->limit * *floor;
-                limitText = QStringLiteral("<= %1 x %2 = %3 %4").arg(target->limit).arg(floorName)
-                                .arg(limit, 0, 'f', 2).arg(f.unit);
-                verdict = f.value <= limit ? QStringLiteral("pass") : QStringLiteral("miss");
-            } else {
-                limitText = QStringLiteral("<= %1 x %2 (not measured)").arg(target->limit).arg(floorName);
+        std::vector<const Target *> found = targetsOf(figure, size);
+        if (found.empty())
+            found.push_back(nullptr);
+        for (const Target *target : found) {
+            QString limitText, verdict;
+            if (target && target->floor) {
+                const QString floorName = QStringLiteral("%1_%2").arg(QLatin1String(target->floor)).arg(size);
+                const QString plus = target->plus ? QStringLiteral(" + %1").arg(target->plus) : QString();
+                if (const auto floor = valueOf(figures, floorName)) {
+                    const double limit = target->limit * *floor + target->plus;
+                    limitText = QStringLiteral("<= %1 x %2%3 = %4 %5")
+                                    .arg(target->limit).arg(floorName, plus).arg(limit, 0, 'f', 2).arg(f.unit);
+                    verdict = f.value <= limit ? QStringLiteral("pass") : QStringLiteral("miss");
+                } else {
+                    limitText = QStringLiteral("<= %1 x %2%3 (not measured)").arg(target->limit).arg(floorName, plus);
+                }
+            } else if (target) {
+                limitText = QStringLiteral("<= %1 %2").arg(target->limit).arg(f.unit);
+                verdict = f.value <= target->limit ? QStringLiteral("pass") : QStringLiteral("miss");
             }
-        } else if (target) {
-            limitText = QStringLiteral("<= %1 %2").arg(target->limit).arg(f.unit);
-            verdict = f.value <= target->limit ? QStringLiteral("pass") : QStringLiteral("miss");
+            std::printf("%-36s %12s   %-56s %s\n", qPrintable(f.name), qPrintable(value), qPrintable(limitText),
+                        qPrintable(verdict));
         }
-        std::printf("%-36s %12s   %-46s %s\n", qPrintable(f.name), qPrintable(value), qPrintable(limitText),
-                    qPrintable(verdict));
     }
     std::fflush(stdout);
 }

@@ -25,8 +25,11 @@
 namespace {
 
 // Figures in the order they are printed; a child process gives the samples.
-const char *const figureOrder[] = {"startup", "startup_floor", "memory", "memory_floor", "filter_letter",
-                                   "filter_word", "filter_none", "filter_cancel", "search_answers", "search_floor"};
+const char *const figureOrder[] = {"startup",        "startup_floor",       "memory",
+                                   "memory_floor",   "filter_letter",       "filter_floor_letter",
+                                   "filter_word",    "filter_floor_word",   "filter_none",
+                                   "filter_floor_none", "filter_cancel",    "filter_floor_cancel",
+                                   "filter_redraw",  "search_answers",      "search_floor"};
 
 struct Samples {
     QMap<QString, QList<double>> values;
@@ -82,14 +85,8 @@ public:
         for (const char *name : figureOrder)
             report(samples, QLatin1String(name), suffix);
         // Next and last, each with the fields of the new current record shown: the slower of the two.
-        const QList<double> next = samples.values.value(QStringLiteral("move_next"));
-        const QList<double> last = samples.values.value(QStringLiteral("move_last"));
-        if (next.isEmpty() || last.isEmpty()) {
-            missing(QStringLiteral("move") + suffix);
-        } else {
-            std::printf("move: next %.3f ms, last %.3f ms\n", median(next), median(last));
-            result(QStringLiteral("move") + suffix, std::max(median(next), median(last)), QStringLiteral("ms"));
-        }
+        reportSlower(samples, QStringLiteral("move"), suffix);
+        reportSlower(samples, QStringLiteral("move_floor"), suffix);
         if (m_external)
             runExternal(folder, records);
         return true;
@@ -167,6 +164,18 @@ private:
             result(name, results.values[name].constLast(), results.units.value(name));
     }
 
+    void reportSlower(const Samples &samples, const QString &name, const QString &suffix)
+    {
+        const QList<double> next = samples.values.value(name + QStringLiteral("_next"));
+        const QList<double> last = samples.values.value(name + QStringLiteral("_last"));
+        if (next.isEmpty() || last.isEmpty()) {
+            missing(name + suffix);
+            return;
+        }
+        std::printf("%s: next %.3f ms, last %.3f ms\n", qPrintable(name), median(next), median(last));
+        result(name + suffix, std::max(median(next), median(last)), QStringLiteral("ms"));
+    }
+
     void report(const Samples &samples, const QString &name, const QString &suffix)
     {
         const QList<double> values = samples.values.value(name);
@@ -197,7 +206,7 @@ private:
     bool m_failed = false;
 };
 
-// A measurement in a process of its own: "--child start|floor|commands RUNS|profile-letter|-word|-none RUNS|profile-move RUNS".
+// A measurement in a process of its own: "--child start|floor|commands RUNS|profile-letter|-word|-none|-move|-search RUNS".
 int runChildMeasurement(int argc, char **argv)
 {
     // Start-up and its floor both count from here, the application object's
@@ -215,6 +224,8 @@ int runChildMeasurement(int argc, char **argv)
         code = measureCommands(std::max(1, std::atoi(argv[3])));
     else if (what == "profile-move" && argc > 3)
         code = profileMove(std::max(1, std::atoi(argv[3])));
+    else if (what == "profile-search" && argc > 3)
+        code = profileSearch(std::max(1, std::atoi(argv[3])));
     else if (what.startsWith("profile-") && argc > 3)
         code = profileKeystroke(std::max(1, std::atoi(argv[3])), QStringLiteral("filter_") + QString::fromLatin1(what.mid(8)));
     std::fflush(stdout);

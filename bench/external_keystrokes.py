@@ -2,17 +2,22 @@
 """Times keystrokes in the kalam window from outside, as a screen reader's user has them.
 
 A private X server (Xvfb, Persian keyboard layout), a private D-Bus session bus and the
-accessibility bus of at-spi2-core, with a listener registered for the events a screen
-reader follows; the program runs on xcb with its accessibility bridge on, and xdotool
-types into it. The program (kalam-timed) prints the time of every frame it draws, so a
-keystroke is timed from just before xdotool runs until the first frame drawn after the
-program handled it: the frame that shows the new count.
+accessibility bus of at-spi2-core, with a listener that, like a screen reader, registers for
+the events a screen reader follows, reads each event's source and keeps what it read; the
+program runs on xcb with its accessibility bridge on, and xdotool types into it. The program
+(kalam-timed) prints the time of every frame it draws, so a keystroke is timed from just
+before xdotool runs until both the first frame drawn after the program handled it (the frame
+that shows the new count) and the listener's reading of the count's new name have come.
+The harness's own cost is timed in the same run: a key the program ignores (Shift), then
+one read of the count over the bus.
 
-Prints the median of the runs as RESULT keystroke_external_<kind>_<size> <ms> ms.
+Prints the median of the runs as RESULT keystroke_external_<kind>_<size> <ms> ms
+(kinds letter, word, none, cancel, and harness).
 
     external_keystrokes.py --program build/bench/kalam-timed --folder DIR --size N [--runs 5]
 
-DIR holds kalam.mdb. Every process this script starts is ended by its id at the end.
+DIR holds kalam.mdb. OSTRAVEL_DISPLAY=N takes X display :N instead of a free one.
+Every process this script starts is ended by its id at the end.
 """
 import argparse
 import ctypes
@@ -31,6 +36,11 @@ import time
 # and the key that is timed.
 KEYSTROKES = [("letter", "", "ا"), ("word", "روز", "ه"), ("none", "روزه", "ژ")]
 WAIT_SECONDS = 600  # a start-up or a filter at a million records is slow, not stuck
+NAME_SECONDS = 10
+VERBOSE = False  # a count drawn but never announced is a fault, not slowness
+
+# The count's description, which says what it counts; its name is the count.
+COUNT_DESCRIPTION = "تعداد رکورد هاي يافت شده"
 
 # The filter box's text when the window opens.
 PLACEHOLDER = "جستجو...."
@@ -44,25 +54,108 @@ SCREEN_READER_EVENTS = [
 ]
 
 
-def listen():
+def listen(application):
     """Runs as a separate process: a listener that, like a screen reader, asks every
-    event's source for its name and role."""
+    event's source for its name and role, keeping what it learnt (libatspi's cache).
+    Prints "NAME <ns> <name>" when a label's new name has been read, and answers each
+    line "READ" on its input with "READ <ns> <name>": the count's name read afresh."""
     import gi
     gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi
+    from gi.repository import Atspi, GLib
 
     def on_event(event):
         try:
-            event.source.get_name()
-            event.source.get_role_name()
+            name = event.source.get_name()
+            role = event.source.get_role_name()
         except Exception:  # the source may be gone already
-            pass
+            return
+        if os.environ.get("EXTERNAL_VERBOSE"):
+            print("EVENT %s %s %s" % (event.type, role, name), file=sys.stderr, flush=True)
+        if role == "label" and event.type.startswith("object:property-change:accessible-name"):
+            print("NAME %d %s" % (time.monotonic_ns(), name or "-"), flush=True)
+
+    count_label = []
+
+    def find_count_label():
+        desktop = Atspi.get_desktop(0)
+        pending = [desktop.get_child_at_index(i) for i in range(desktop.get_child_count())]
+        pending = [app for app in pending if app is not None and app.get_name() == application]
+        while pending:
+            node = pending.pop()
+            role = node.get_role_name()
+            if role == "label" and node.get_description() == COUNT_DESCRIPTION:
+                return node
+            if role != "table":
+                pending.extend(c for c in (node.get_child_at_index(i) for i in range(node.get_child_count()))
+                               if c is not None)
+        return None
+
+    def on_input(stream, condition):
+        line = stream.readline()
+        if not line:
+            Atspi.event_quit()
+            return False
+        if line.strip() == "READ":
+            if not count_label:
+                count_label.append(find_count_label())
+            if count_label[0] is None:
+                print("READ 0 -", flush=True)
+            else:
+                count_label[0].clear_cache()
+                name = count_label[0].get_name()
+                print("READ %d %s" % (time.monotonic_ns(), name or "-"), flush=True)
+        return True
 
     listener = Atspi.EventListener.new(on_event)
     for kind in SCREEN_READER_EVENTS:
         listener.register(kind)
+    GLib.io_add_watch(sys.stdin, GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, on_input)
     print("LISTENING", flush=True)
     Atspi.event_main()
+
+
+class Listener:
+    """The listener's output, read on a thread: names read and answers to READ."""
+
+    def __init__(self, process):
+        self.process = process
+        self.names = queue.Queue()
+        self.reads = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            parts = line.split(None, 2)
+            if len(parts) == 3 and parts[0] == "NAME":
+                self.names.put((int(parts[1]), parts[2].strip()))
+            elif len(parts) == 3 and parts[0] == "READ":
+                self.reads.put((int(parts[1]), parts[2].strip()))
+
+    def drop_names(self):
+        while not self.names.empty():
+            self.names.get_nowait()
+
+    def name_read(self, name, after):
+        """When the listener read the label's new name `name`, at `after` ns or later."""
+        deadline = time.monotonic() + NAME_SECONDS
+        while True:
+            try:
+                at, read = self.names.get(timeout=max(0.0, deadline - time.monotonic()))
+            except queue.Empty:
+                raise RuntimeError("no label was seen to take the name %s" % name)
+            if at >= after and read == name:
+                return at
+            if VERBOSE:
+                print("listener: name %s at %d" % (read, at), file=sys.stderr)
+
+    def read(self):
+        """The time a fresh read of the count over the bus returned."""
+        self.process.stdin.write("READ\n")
+        self.process.stdin.flush()
+        at, read = self.reads.get(timeout=30)
+        if at == 0:
+            raise RuntimeError("the count is not on the accessibility bus")
+        return at
 
 
 def find_application(name):
@@ -147,14 +240,20 @@ class Session:
 
     def start(self):
         read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+        # OSTRAVEL_DISPLAY (":57" or "57") names the display to take, as for the tests;
+        # otherwise the server takes a free one and says which.
+        chosen = os.environ.get("OSTRAVEL_DISPLAY", "").strip().lstrip(":")
+        if chosen and not chosen.isdigit():
+            raise RuntimeError("OSTRAVEL_DISPLAY is not a display number: %s" % os.environ["OSTRAVEL_DISPLAY"])
+        xvfb = subprocess.Popen(["Xvfb"] + ([":" + chosen] if chosen else []) +
+                                ["-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
                                  "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
         self.processes.append(xvfb)
         os.close(write_end)
         with os.fdopen(read_end) as display:
             number = display.readline().strip()
         if not number:
-            raise RuntimeError("Xvfb did not start")
+            raise RuntimeError("Xvfb did not start" + (" on display :" + chosen if chosen else ""))
         self.env["DISPLAY"] = ":" + number
         # A Persian keyboard: xdotool then finds every letter on a key and changes no key
         # map. (Without -noreset the server would reset it when setxkbmap disconnects.)
@@ -170,11 +269,13 @@ class Session:
         self._retry(["dbus-send", "--bus=" + a11y, "--print-reply", "--dest=org.freedesktop.DBus",
                      "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"])
 
-        listener = subprocess.Popen([sys.executable, __file__, "--listen"], env=self.env,
-                                    stdout=subprocess.PIPE, text=True)
+    def start_listener(self, program):
+        listener = subprocess.Popen([sys.executable, __file__, "--listen", os.path.basename(program)], env=self.env,
+                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.processes.append(listener)
         if listener.stdout.readline().strip() != "LISTENING":
             raise RuntimeError("the accessibility listener did not start")
+        return Listener(listener)
 
     def _retry(self, command):
         deadline = time.monotonic() + 30
@@ -248,8 +349,8 @@ def descendants(pid):
 class Window:
     """The program's window driven through xdotool, with what its filter box holds."""
 
-    def __init__(self, session, frames):
-        self.session, self.frames = session, frames
+    def __init__(self, session, frames, listener):
+        self.session, self.frames, self.listener = session, frames, listener
         self.changes = self.cancels = 0
         self.box = PLACEHOLDER
 
@@ -289,11 +390,27 @@ class Window:
 
     def timed(self, action, changes=0, cancels=0):
         """Milliseconds from just before `action` until the first frame drawn once the
-        program has handled that many changes and cancels, and the count it shows."""
+        program has handled that many changes and cancels has shown the new count and
+        the listener has read it off the bus; the count; the milliseconds to the frame."""
+        self.listener.drop_names()
+        shown = self.frames.last[3]
         start = time.monotonic_ns()
         action()
         frame = self.frames.wait(changes=changes, cancels=cancels, after=start)
-        return (frame[0] - start) / 1e6, frame[3]
+        # An unchanged count is announced by no event: the frame is all there is.
+        read = self.listener.name_read(frame[3], start) if frame[3] != shown else frame[0]
+        return (max(frame[0], read) - start) / 1e6, frame[3], (frame[0] - start) / 1e6
+
+    def harness(self):
+        """Milliseconds for a key the program ignores and one read of the count."""
+        self.frames.quiet()
+        start = time.monotonic_ns()
+        self.session.xdotool("key", "shift")
+        keyed = time.monotonic_ns()
+        read = self.listener.read()
+        if VERBOSE:
+            print("harness: key %.1f ms, read %.1f ms" % ((keyed - start) / 1e6, (read - keyed) / 1e6), file=sys.stderr)
+        return (read - start) / 1e6
 
 
 def measure(window, runs):
@@ -306,15 +423,17 @@ def measure(window, runs):
         window.prepare(KEYSTROKES[0][2])
         window.point_at("SpeedButton5")
         samples.setdefault("cancel", []).append(window.timed(window.cancel, cancels=window.cancels + 1))
+        samples.setdefault("harness", []).append((window.harness(), window.frames.last[3], 0))
     for kind, results in samples.items():
-        for run, (ms, count) in enumerate(results[1:], 1):
-            print("  %-6s run %d: %8.1f ms, count %s" % (kind, run, ms, count), file=sys.stderr)
-    return {kind: [ms for ms, _ in results[1:]] for kind, results in samples.items()}
+        for run, (ms, count, frame) in enumerate(results[1:], 1):
+            print("  %-7s run %d: %8.1f ms (frame at %6.1f ms), count %s" % (kind, run, ms, frame, count),
+                  file=sys.stderr)
+    return {kind: [ms for ms, _, _ in results[1:]] for kind, results in samples.items()}
 
 
 def main():
-    if sys.argv[1:] == ["--listen"]:
-        listen()
+    if sys.argv[1:2] == ["--listen"]:
+        listen(sys.argv[2])
         return 0
     if sys.argv[1:2] == ["--find-application"]:
         return find_application(sys.argv[2])
@@ -325,19 +444,22 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--verbose", action="store_true", help="show every line the program prints")
     options = parser.parse_args()
+    global VERBOSE
+    VERBOSE = options.verbose
 
     session = Session()
     try:
         session.start()
         program = os.path.abspath(options.program)
+        listener = session.start_listener(program)
         frames = Frames(session.run_program(program, options.folder).stdout, options.verbose)
         frames.wait()
         session.require_on_bus(program)
         frames.quiet()
-        samples = measure(Window(session, frames), max(1, options.runs))
+        samples = measure(Window(session, frames, listener), max(1, options.runs))
     finally:
         session.stop()
-    for kind in ("letter", "word", "none", "cancel"):
+    for kind in ("letter", "word", "none", "cancel", "harness"):
         print("RESULT keystroke_external_%s_%d %.2f ms" % (kind, options.size, statistics.median(samples[kind])),
               flush=True)
     return 0

@@ -4,8 +4,8 @@
 # kalam database with RECORDS records per content table, and prints the top of
 # the report. perf.data stays in the folder for `perf report -i`. The fourth
 # argument picks the keystroke of filter_letter, filter_word or filter_none,
-# or `move` for a move to the next record.
-#   bench/profile_letter.sh [RECORDS=100000] [RUNS=10] [FOLDER=build/profile] [letter|word|none|move]
+# `move` for a move to the next record, or `search` for the search in answers.
+#   bench/profile_letter.sh [RECORDS=100000] [RUNS=10] [FOLDER=build/profile] [letter|word|none|move|search]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 records=${1:-100000}

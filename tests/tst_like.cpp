@@ -148,6 +148,19 @@ private slots:
         row("Arabic-Indic digits found by Persian", "سال ١٤٠٢", "%۱۴۰۲%", true);
         row("ASCII letters regardless of case", "Quran AND Hadith", "%quran and h_DITH", true);
 
+        // A term between two %: found from any form of its first letter
+        row("term whose first letter is in another form", "بر كتاب", "%کتاب%", true);
+        row("first letter found, the rest not", "کتک کتا", "%کتاب%", false);
+        row("term at the very end", "سلام علي", "%علی%", true);
+        row("first letter as the last character", "سلام ع", "%عل%", false);
+        row("term's first letter as letter + madda", "در ا\u0653رامش", "%آرامش%", true);
+        row("term's first letter as a presentation form", "بر ﻛتاب", "%کتاب%", true);
+        row("term's first letter inside a ligature", "ﻻزم", "%ازم%", true);
+        row("term inside a ligature and forms", "ﺍﻟﺴﻼﻡ", "%سلام%", true);
+        row("hamza after the term's first letter", "ا\u0654مر", "%امر%", true);
+        row("madda after the term's last letter", "با\u0653", "%با%", false);
+        row("madda after a letter inside the term", "با\u0653ب", "%باب%", false);
+
         // Letters that stay apart
         row("alef with madda is not alef", "آب", "اب", false);
         row("alef is not alef with madda", "اب", "آب", false);
@@ -254,6 +267,55 @@ private slots:
             QVERIFY(LikePattern::singleCharacter(u8(escape).toStdString(), escapeCharacter));
         const LikePattern compiled(std::string_view(pattern.constData(), pattern.size()), escapeCharacter);
         QCOMPARE(compiled.matches(text.constData(), text.size()), matches);
+    }
+
+    void termMatchesWhereTheFoldedTextHoldsIt_data()
+    {
+        QTest::addColumn<QByteArrayList>("pieces");
+        const QByteArrayList plain{u8("ی"), u8("ي"), u8("ى"), u8("ک"), u8("ك"), u8("ا"), u8("أ"), u8("ٱ"),
+                                   u8("آ"), u8("ه"), u8("ۀ"), u8("ع"), u8("ل"), u8("َ"), u8("ـ"),
+                                   u8("\u200C"), u8("۱"), u8("١"), "1", "a", "A", " ", "\xFF", "\x80", "\xD8"};
+        QTest::newRow("letters that fold, marks, stray bytes") << plain;
+        // A term's first letter may be written as letter + mark or inside a
+        // presentation form, and a mark may follow any letter of the term.
+        QTest::newRow("with madda and hamza marks and presentation forms")
+            << plain + QByteArrayList{u8("\u0653"), u8("\u0654"), u8("\u0655"), u8("و"), u8("ﻋ"), u8("ﻰ"),
+                                      u8("ﻻ"), u8("ﺁ"), u8("ﺍ"), u8("ﮐ"), u8("ﯾ"), u8("\uFE76"), "\xEF"};
+    }
+    // A term between two % matches exactly where the folded text holds the
+    // folded term, in texts of letters that fold, marks that are left out or
+    // compose and stray bytes, with the term often there in another form.
+    void termMatchesWhereTheFoldedTextHoldsIt()
+    {
+        QFETCH(QByteArrayList, pieces);
+        std::mt19937 random(20261213);
+        auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        for (int i = 0; i < 20000; ++i) {
+            QList<QByteArray> text;
+            for (int length = below(24); length > 0; --length)
+                text.append(pieces[below(int(pieces.size()))]);
+            QByteArray term;
+            if (!text.isEmpty() && below(4)) {
+                // A run of the text, each piece sometimes swapped for another.
+                const int from = below(int(text.size()));
+                for (int k = from; k < std::min<int>(int(text.size()), from + 1 + below(4)); ++k)
+                    term += below(3) ? text[k] : pieces[below(int(pieces.size()))];
+            } else {
+                for (int length = 1 + below(3); length > 0; --length)
+                    term += pieces[below(int(pieces.size()))];
+            }
+            const QByteArray joined = text.join();
+            const LikePattern compiled(("%" + term + "%").toStdString());
+            std::string folded;
+            LikePattern::foldText(joined.toStdString(), folded);
+            const std::optional<std::string> contained = compiled.containedText();
+            QVERIFY(contained);
+            const bool expected = folded.find(*contained) != std::string::npos;
+            if (compiled.matches(joined.constData(), std::size_t(joined.size())) != expected)
+                QFAIL(qPrintable(QStringLiteral("'%1' LIKE '%%2%': the folded text says %3")
+                                     .arg(QString::fromLatin1(joined.toHex(' ')), QString::fromLatin1(term.toHex(' ')),
+                                          expected ? "yes" : "no")));
+        }
     }
 
     // Where no folding rule applies, ours answers as SQLite's own like does,

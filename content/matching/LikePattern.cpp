@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <cstring>
 #include <new>
 #include <sqlite3.h>
 
@@ -222,6 +223,54 @@ inline bool nextFolded(const unsigned char *s, std::size_t n, std::size_t &i, Ch
     return false;
 }
 
+// A valid character in UTF-8.
+std::string utf8Of(Character c)
+{
+    std::string bytes;
+    if (c < 0x80) {
+        bytes += char(c);
+    } else if (c < 0x800) {
+        bytes += char(0xC0 | c >> 6);
+        bytes += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        bytes += char(0xE0 | c >> 12);
+        bytes += char(0x80 | (c >> 6 & 0x3F));
+        bytes += char(0x80 | (c & 0x3F));
+    } else {
+        bytes += char(0xF0 | c >> 18);
+        bytes += char(0x80 | (c >> 12 & 0x3F));
+        bytes += char(0x80 | (c >> 6 & 0x3F));
+        bytes += char(0x80 | (c & 0x3F));
+    }
+    return bytes;
+}
+
+// Whether the text holds a madda or hamza mark (U+0653 to U+0655: 0xD9 then
+// 0x93 to 0x95) or a presentation form (all led by 0xEF), the characters that
+// make the text read differently composed. A stray 0xEF says yes too, which
+// costs only time. Blocks are scanned whole, without a branch for each byte,
+// so that the compiler can use vector instructions: this runs over every
+// text a term is looked for in.
+bool holdsComposing(const unsigned char *s, std::size_t n)
+{
+    auto at = [&](std::size_t i) {
+        return unsigned(s[i] == 0xEF) | (unsigned(s[i] == 0xD9) & unsigned(std::uint8_t(s[i + 1] - 0x93) < 3));
+    };
+    constexpr std::size_t block = 64;
+    std::size_t i = 0;
+    for (; i + block < n; i += block) {  // s[i + block] is still text: every at() may look one byte on
+        unsigned found = 0;
+        for (std::size_t k = 0; k < block; ++k)
+            found |= at(i + k);
+        if (found)
+            return true;
+    }
+    for (; i + 1 < n; ++i)
+        if (at(i))
+            return true;
+    return i < n && s[i] == 0xEF;
+}
+
 // Text in UTF-8, read as it comes: fast, and right as long as no madda or
 // hamza mark and no presentation form turns up.
 struct Utf8Text {
@@ -354,6 +403,15 @@ LikePattern::LikePattern(std::string_view pattern, Character escape) : m_escape(
         }
     }
     m_tokens.shrink_to_fit();
+    if (const Character first = m_tokens.size() > 2 ? m_tokens[1] : any;
+        first < invalidByte && containedText()) {
+        // Only ASCII letters and the Arabic block fold to another character
+        // (presentation forms compose, and containsFolded() never sees them).
+        for (Character c = 0; c < 0x700; c = c == 0x7F ? 0x600 : c + 1)
+            if (c != first && fold(c) == first)
+                m_firstForms.push_back(utf8Of(c));
+        m_firstForms.push_back(utf8Of(first));
+    }
 }
 
 bool LikePattern::matches(const char *utf8, std::size_t bytes) const
@@ -361,6 +419,12 @@ bool LikePattern::matches(const char *utf8, std::size_t bytes) const
     if (m_matchesNothing)
         return false;
     const auto *s = reinterpret_cast<const unsigned char *>(utf8);
+    // A term looked for byte by byte would miss its first letter written as
+    // letter + mark or as a presentation form, and would take a letter for
+    // itself where a mark after it makes it another: such text goes the
+    // way that composes.
+    if (!m_firstForms.empty() && !holdsComposing(s, bytes))
+        return containsFolded(utf8, bytes);
     const Match fast = matchTokens(m_tokens, Utf8Text{s, bytes});
     if (fast != Match::Careful)
         return fast == Match::Yes;
@@ -468,6 +532,31 @@ void LikePattern::foldText(std::string_view utf8, std::string &folded)
     if (careful)
         return foldCarefully(s, n, folded);
     folded.append(begin, std::size_t(out - begin));
+}
+
+// For text that holds nothing to compose. Each place where a form of the
+// first character stands starts a character (a lead byte or ASCII), and the
+// rest is compared from there as matches() would: memmem finds the few
+// places, and nothing is folded elsewhere.
+bool LikePattern::containsFolded(const char *utf8, std::size_t bytes) const
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(utf8);
+    const Character *rest = m_tokens.data() + 2;
+    const Character *const end = m_tokens.data() + m_tokens.size() - 1;
+    for (const std::string &form : m_firstForms) {
+        std::size_t from = 0;
+        while (const void *found = memmem(s + from, bytes - from, form.data(), form.size())) {
+            std::size_t i = std::size_t(static_cast<const unsigned char *>(found) - s) + form.size();
+            from = i;
+            const Character *t = rest;
+            Character c;
+            while (t != end && nextFolded(s, bytes, i, c) && c == *t)
+                ++t;
+            if (t == end)
+                return true;
+        }
+    }
+    return false;
 }
 
 std::optional<std::string> LikePattern::containedText() const

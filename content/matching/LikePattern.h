@@ -61,9 +61,15 @@ public:
     static bool singleCharacter(std::string_view utf8, Character &character);
 
 private:
+    bool containsFolded(const char *utf8, std::size_t bytes) const;
+
     std::vector<Character> m_tokens;  // folded characters, Any and One
     Character m_escape;
     bool m_matchesNothing = false;
+    // For '%' + characters + '%' whose first character is a valid one: every
+    // character's UTF-8 that folds to it. In text that holds nothing to
+    // compose, a match starts at one of them.
+    std::vector<std::string> m_firstForms;
 };
 
 // Makes LikePattern the connection's like(pattern, text) and
