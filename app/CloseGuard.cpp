@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CloseGuard.h"
 #include "content/ContentData.h"
 #include "controls/Dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -6,13 +7,28 @@
 // What the command line asks of a program. Without arguments it starts as it
 // always has, in the folder it was started from.
 struct CommandLine {
-    enum class Action { Start, StartInUserFolder, StartWithFile, PrintUsage, PrintVersion, Refuse };
-    enum class Refusal { None, UnknownOption, ValueGiven, UnexpectedArgument, FileAndUserFolder, FileUnusable, Other };
+    enum class Action {
+        Start,
+        StartInUserFolder,
+        StartWithFile,
+        PrintUsage,
+        PrintVersion,
+        Refuse,
+    };
+    enum class Refusal {
+        None,
+        UnknownOption,
+        ValueGiven,
+        UnexpectedArgument,
+        FileAndUserFolder,
+        FileUnusable,
+        Other,
+    };
     Action action = Action::Start;
-    QString program;        // the program's file name
-    QString file;           // StartWithFile: the database file as the user named it
+    QString program; // the program's file name
+    QString file;    // StartWithFile: the database file as the user named it
     Refusal refusal = Refusal::None;
-    QString word;           // what was refused: an option, an argument, or a reason in words
+    QString word; // what was refused: an option, an argument, or a reason in words
 
     // Whether the program prints text() and ends instead of starting.
     bool printsOnly() const { return action == Action::PrintUsage || action == Action::PrintVersion || action == Action::Refuse; }

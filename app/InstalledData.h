@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -7,8 +8,8 @@
 // program run from the build folder finds the same files in build/share/ostravel.
 namespace InstalledData {
 
-QString folder();  // empty when neither place exists
-QString helpPage();  // the help page's file, empty when it is missing
+QString folder();   // empty when neither place exists
+QString helpPage(); // the help page's file, empty when it is missing
 QString sampleDatabase(const QString &edition, const QString &databaseFile);
 
 } // namespace InstalledData

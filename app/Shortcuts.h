@@ -14,9 +14,9 @@ class QWidget;
 namespace Shortcuts {
 
 struct Command {
-    const char *control;  // objectName of the button, hotspot or link
-    const char *keys;     // QKeySequence::PortableText
-    QString what;         // what it does, for the help page
+    const char *control; // objectName of the button, hotspot or link
+    const char *keys;    // QKeySequence::PortableText
+    QString what;        // what it does, for the help page
 };
 
 const std::vector<Command> &commands();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Startup.h"
 #include "app/WindowLayout.h"
 
@@ -18,9 +19,7 @@ void prepareApplication()
     QFont::insertSubstitutions(QStringLiteral("B Badr"),
                                {QStringLiteral("Noto Naskh Arabic UI"), QStringLiteral("Noto Naskh Arabic"),
                                 QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Noto Sans Arabic UI"),
-                                                                 QStringLiteral("Noto Sans Arabic"),
-                                                                 QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("Noto Sans Arabic"), QStringLiteral("DejaVu Sans")});
 
     // No application display name: Qt would append it to every window's and
     // box's title, and each carries exactly its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Tmain.h"
 #include "app/CloseGuard.h"
 #include "app/Shell.h"
@@ -90,8 +91,7 @@ void Tmain::wire(const BuiltWindow &built)
     for (const SlotControls &row : slotControls())
         markerPlaces[slotIndex(row.slot)] = QPoint(markerLeft, row.markerTop);
     m_views = std::make_unique<ViewSwitcher>(
-        built.views, ViewSwitcher::Chrome{this, control<QWidget>("Image2"), markerPlaces, control<QWidget>("Label8"),
-                                          control<QWidget>("Panel1"), control<QWidget>("ebarat")});
+        built.views, ViewSwitcher::Chrome{this, control<QWidget>("Image2"), markerPlaces, control<QWidget>("Label8"), control<QWidget>("Panel1"), control<QWidget>("ebarat")});
     auto *count = control<AutoSizeLabel>("Label9");
     // Inside the count it speaks of: the window's own controls stay as the layout has them.
     m_announcer = new Announcer(count);
@@ -121,11 +121,16 @@ void Tmain::wire(const BuiltWindow &built)
 
     using Handler = void (Tmain::*)();
     const std::pair<const char *, Handler> buttonClicks[] = {
-        {"SpeedButton1", &Tmain::SpeedButton1Click}, {"SpeedButton2", &Tmain::SpeedButton2Click},
-        {"SpeedButton3", &Tmain::SpeedButton3Click}, {"SpeedButton4", &Tmain::SpeedButton4Click},
-        {"SpeedButton5", &Tmain::SpeedButton5Click}, {"SpeedButton6", &Tmain::SpeedButton6Click},
-        {"SpeedButton7", &Tmain::SpeedButton7Click}, {"SpeedButton8", &Tmain::SpeedButton8Click},
-        {"SpeedButton9", &Tmain::SpeedButton9Click}, {"SpeedButton10", &Tmain::SpeedButton10Click},
+        {"SpeedButton1", &Tmain::SpeedButton1Click},
+        {"SpeedButton2", &Tmain::SpeedButton2Click},
+        {"SpeedButton3", &Tmain::SpeedButton3Click},
+        {"SpeedButton4", &Tmain::SpeedButton4Click},
+        {"SpeedButton5", &Tmain::SpeedButton5Click},
+        {"SpeedButton6", &Tmain::SpeedButton6Click},
+        {"SpeedButton7", &Tmain::SpeedButton7Click},
+        {"SpeedButton8", &Tmain::SpeedButton8Click},
+        {"SpeedButton9", &Tmain::SpeedButton9Click},
+        {"SpeedButton10", &Tmain::SpeedButton10Click},
     };
     // A screen reader can press a button it finds on the accessibility bus
     // inside the hidden search panel; one the user cannot see does nothing.

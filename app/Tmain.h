@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "content/SlotTable.h"
@@ -76,7 +77,7 @@ private:
     int FoundPos = 0;
 
     ContentData *m_content = nullptr;
-    Announcer *m_announcer = nullptr;  // says the record count found
+    Announcer *m_announcer = nullptr; // says the record count found
     std::unique_ptr<ViewSwitcher> m_views;
     std::unique_ptr<TitleFilter> m_filter;
     std::unique_ptr<AdvancedSearch> m_search;

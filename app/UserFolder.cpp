@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/UserFolder.h"
 #include "content/common/SystemReason.h"
 #include "editions/EditionProfile.h"
@@ -46,8 +47,7 @@ QString enter(const EditionProfile &edition, const QString &sampleDatabase)
         // failed copy leaves no half database that a later start would keep.
         QFile sample(sampleDatabase);
         if (!sample.copy(target))
-            return Text::tr("Cannot copy %1 to %2: %3").arg(sampleDatabase, target,
-                                                              SystemReason::ofSystemText(sample.errorString()));
+            return Text::tr("Cannot copy %1 to %2: %3").arg(sampleDatabase, target, SystemReason::ofSystemText(sample.errorString()));
         QFile::setPermissions(target, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
     }
     if (!QDir::setCurrent(folder))

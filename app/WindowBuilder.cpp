@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/WindowBuilder.h"
 #include "app/SlotControls.h"
 #include "app/WindowLayout.h"
@@ -101,7 +102,8 @@ void applyFont(QWidget *widget, const FontStyle &style)
 class Builder
 {
 public:
-    Builder(QWidget *window, const EditionProfile &edition) : m_window(window), m_edition(edition)
+    Builder(QWidget *window, const EditionProfile &edition) : m_window(window),
+                                                              m_edition(edition)
     {
         m_parents["main"] = window;
     }
@@ -159,12 +161,12 @@ private:
         if (item.handCursor)
             widget->setCursor(Qt::PointingHandCursor);
         if (auto *label = qobject_cast<AutoSizeLabel *>(widget))
-            label->setText(item.text);  // after geometry and font: it keeps its right edge
+            label->setText(item.text); // after geometry and font: it keeps its right edge
         if (const auto spoken = spokenNames().find(item.name); spoken != spokenNames().end())
             widget->setAccessibleName(spoken->second);
         else if (const QString caption = item.text.simplified();
                  item.kind != ControlKind::EditBox && caption != item.text)
-            widget->setAccessibleName(caption);  // blanks kept for the looks ("لغو ") are not read out
+            widget->setAccessibleName(caption); // blanks kept for the looks ("لغو ") are not read out
         if (const auto spoken = spokenDescriptions().find(item.name); spoken != spokenDescriptions().end())
             widget->setAccessibleDescription(spoken->second);
         widget->setHidden(item.hidden);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "browse/TopicView.h"
@@ -15,8 +16,8 @@ struct EditionProfile;
 // What the handlers are wired to; every other control is found by its name.
 struct BuiltWindow {
     std::array<TopicView, SlotCount> views;
-    std::vector<std::pair<Slot, AutoSizeLabel *>> links;  // the edition's topic links, top to bottom
-    ContentData *content = nullptr;                       // named "content"; not opened yet
+    std::vector<std::pair<Slot, AutoSizeLabel *>> links; // the edition's topic links, top to bottom
+    ContentData *content = nullptr;                      // named "content"; not opened yet
 };
 
 // Creates every control and data object of the layout as children of `window`,

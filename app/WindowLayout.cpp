@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/WindowLayout.h"
 
 #include <stdexcept>
@@ -23,8 +24,7 @@ std::vector<ControlItem> windowControls(const EditionProfile &e)
         {"Image4", K::Picture, nullptr, {736, 0, 129, e.headerHeight}, {}, {}, 0, false, false, -1, ":/assets/header.jpg"},
         {"Image2", K::Picture, nullptr, {658, 277, 165, 28}, {}, {}, 0, false, false, -1, ":/assets/marker.jpg"},
         {"Label2", K::Label, nullptr, {539, 116, 43, 18}, QStringLiteral("موضوع"), {"Tahoma", 15, darkGreen}},
-        {"Label8", K::Label, nullptr, {713, 406, 122, 13}, QStringLiteral("تعداد رکورد هاي يافت شده"),
-         {"Tahoma", 11, darkGreen}, 0, true},
+        {"Label8", K::Label, nullptr, {713, 406, 122, 13}, QStringLiteral("تعداد رکورد هاي يافت شده"), {"Tahoma", 11, darkGreen}, 0, true},
         {"Label9", K::Label, nullptr, {677, 403, 4, 14}, {}, {}},
         {"SpeedButton1", K::FlatButton, nullptr, {346, 611, 97, 28}, QStringLiteral("سوال قبلي"), button, 0, false, true, -1, ":/assets/previous.bmp"},
         {"SpeedButton2", K::FlatButton, nullptr, {448, 611, 97, 28}, QStringLiteral("سوال بعدي"), button, 0, false, true, -1, ":/assets/next.bmp"},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "editions/EditionProfile.h"
@@ -9,20 +10,30 @@
 // The fixed layout of the main window, written once as data: the window
 // builder, the picture generator and the tests all read it from here.
 
-enum class ControlKind { Picture, Label, FlatButton, Hotspot, EditBox, Panel, GroupBox, Button, RadioButton };
+enum class ControlKind {
+    Picture,
+    Label,
+    FlatButton,
+    Hotspot,
+    EditBox,
+    Panel,
+    GroupBox,
+    Button,
+    RadioButton,
+};
 
 struct ControlItem {
     const char *name;
     ControlKind kind;
-    const char *parent;       // nullptr: the window itself
-    QRect rect;               // in the parent
-    QString text;             // caption or initial text
-    FontStyle font{nullptr, 0};// family nullptr: the window font
-    unsigned background = 0;  // RGB of an opaque face, 0 for none
+    const char *parent;         // nullptr: the window itself
+    QRect rect;                 // in the parent
+    QString text;               // caption or initial text
+    FontStyle font{nullptr, 0}; // family nullptr: the window font
+    unsigned background = 0;    // RGB of an opaque face, 0 for none
     bool hidden = false;
     bool handCursor = false;
-    int tabOrder = -1;        // within the parent, windowed controls only
-    QString picture;          // Qt resource of a picture or a button glyph
+    int tabOrder = -1; // within the parent, windowed controls only
+    QString picture;   // Qt resource of a picture or a button glyph
 };
 
 namespace Layout {
@@ -47,23 +58,30 @@ const ControlItem &control(const std::vector<ControlItem> &controls, const char 
 // The topic links and the controls of the topic views, each made right after
 // a control of the table above, so that it stacks and tabs where the layout
 // puts it.
-enum class ViewPart { Links, Title, Question, Answer, Footnote, Grid };
+enum class ViewPart {
+    Links,
+    Title,
+    Question,
+    Answer,
+    Footnote,
+    Grid,
+};
 struct Follower {
-    const char *after;        // the control it follows
+    const char *after; // the control it follows
     ViewPart part;
-    Slot slot;                // not used for the links
-    int tabOrder = -1;        // memos and grids
+    Slot slot;                    // not used for the links
+    int tabOrder = -1;            // memos and grids
     const char *parent = nullptr; // grids only; nullptr: the window itself
 };
 const std::vector<Follower> &followers();
 
 // The topic view: all seven sets lie in the same places.
-QRect titleText(const EditionProfile &edition);    // DBText + suffix
-constexpr QRect questionMemo{40, 152, 513, 97};     // Memopo + suffix
-constexpr QRect answerMemo{32, 272, 521, 201};      // Memopa + suffix
-constexpr QRect footnoteMemo{40, 496, 513, 97};     // Memoma + suffix
-QRect titleGrid(const EditionProfile &edition);    // DB + suffix, six topic slots
-constexpr QRect searchGrid{41, 192, 189, 160};      // DBpnamaz, inside Panel1
+QRect titleText(const EditionProfile &edition);               // DBText + suffix
+constexpr QRect questionMemo{40, 152, 513, 97};               // Memopo + suffix
+constexpr QRect answerMemo{32, 272, 521, 201};                // Memopa + suffix
+constexpr QRect footnoteMemo{40, 496, 513, 97};               // Memoma + suffix
+QRect titleGrid(const EditionProfile &edition);               // DB + suffix, six topic slots
+constexpr QRect searchGrid{41, 192, 189, 160};                // DBpnamaz, inside Panel1
 inline const FontStyle searchGridFont{"Tahoma", 13, 0, true}; // DBpnamaz in every edition
 inline const FontStyle titleFont{"B Badr", 16, maroon};
 inline const FontStyle questionFont{"B Badr", 16, navy};

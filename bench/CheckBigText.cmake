@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the huge-answer benchmark once on small answers and checks that every
 # figure was measured. Never judges a time.
 execute_process(COMMAND ${BIGTEXT} --megabytes 0.3 --runs 1 --limit 60

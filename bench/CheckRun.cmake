@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the benchmark once at a tiny size and checks that it ran and measured
 # every figure. Never judges a time: a shared CI machine says nothing about speed.
 execute_process(COMMAND ${BENCHMARK} --sizes 200 --runs 1 --external

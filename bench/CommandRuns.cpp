@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Measure.h"
 #include "Runs.h"
 
@@ -17,9 +18,9 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cstring>
+#include <sqlite3.h>
 #include <string>
 #include <string_view>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -92,10 +93,12 @@ public:
             std::size_t title = 0;
             for (const char *at = begin;
                  (at = static_cast<const char *>(memmem(at, std::size_t(end - at), needle.constData(),
-                                                        std::size_t(needle.size())))) != nullptr;) {
+                                                        std::size_t(needle.size()))))
+                 != nullptr;) {
                 const auto offset = std::size_t(at - begin);
                 title = std::size_t(std::upper_bound(m_starts.begin() + qsizetype(title), m_starts.end(), offset)
-                                    - m_starts.begin()) - 1;
+                                    - m_starts.begin())
+                    - 1;
                 rowids.push_back(m_rowids[title]);
                 at = begin + m_starts[++title];
             }
@@ -106,7 +109,7 @@ public:
 
 private:
     std::string m_bytes;
-    std::vector<std::size_t> m_starts;  // one past the last: the end
+    std::vector<std::size_t> m_starts; // one past the last: the end
     std::vector<sqlite3_int64> m_rowids;
 };
 
@@ -232,7 +235,7 @@ void measureSearch(const Window &window, sqlite3 *db, int runs)
     window.find<QLineEdit>("ebarat")->setText(searchTerm);
     Measure::settle();
     std::size_t found = 0;
-    for (int run = 0; run <= runs; ++run) {  // the first run warms up
+    for (int run = 0; run <= runs; ++run) { // the first run warms up
         const double ms = Measure::settledMs([&] { window.click("SpeedButton9"); });
         const double floorMs = searchFloorMs(db, found);
         if (run == 0)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Measure.h"
 #include "Runs.h"
 
@@ -14,8 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <cstdint>
-#include <string>
 #include <sqlite3.h>
+#include <string>
 
 namespace {
 

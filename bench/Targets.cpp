@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Targets.h"
 
 #include <cstdio>
@@ -7,11 +8,11 @@ namespace {
 
 // What a reader must never wait longer than.
 struct Target {
-    const char *figure;           // the name without its size
-    int size;                     // 0: at every size
-    double limit;                 // in the figure's unit, or times `floor`
-    const char *floor = nullptr;  // the figure of the same size it is compared with
-    double plus = 0;              // added to limit x floor
+    const char *figure;          // the name without its size
+    int size;                    // 0: at every size
+    double limit;                // in the figure's unit, or times `floor`
+    const char *floor = nullptr; // the figure of the same size it is compared with
+    double plus = 0;             // added to limit x floor
 };
 
 // One frame at 60 Hz: what a keystroke may take beyond the harness's own cost.
@@ -81,7 +82,10 @@ void printTargets(const std::vector<Figure> &figures)
                 if (const auto floor = valueOf(figures, floorName)) {
                     const double limit = target->limit * *floor + target->plus;
                     limitText = QStringLiteral("<= %1 x %2%3 = %4 %5")
-                                    .arg(target->limit).arg(floorName, plus).arg(limit, 0, 'f', 2).arg(f.unit);
+                                    .arg(target->limit)
+                                    .arg(floorName, plus)
+                                    .arg(limit, 0, 'f', 2)
+                                    .arg(f.unit);
                     verdict = f.value <= limit ? QStringLiteral("pass") : QStringLiteral("miss");
                 } else {
                     limitText = QStringLiteral("<= %1 x %2%3 (not measured)").arg(target->limit).arg(floorName, plus);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening an Access file of 20,000 records against reading it with libmdb
 // alone. The file is written first (JetWriter on the kalam test file, its
 // kolliyat table replaced): titles kept in the row, questions, answers and
@@ -99,20 +100,20 @@ int main(int argc, char **argv)
     std::printf("RESULT access_file_writing %.0f ms\n", timer.nsecsElapsed() / 1e6);
 
     const QString connectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=kalam.mdb");
-    readWithLibmdb(QStringLiteral("kalam.mdb"));  // the file in the page cache for both
+    readWithLibmdb(QStringLiteral("kalam.mdb")); // the file in the page cache for both
     // Best of five, taken in turns, so that other work on the machine weighs on both alike.
     double libmdb = 1e18, open = 1e18, start = 1e18;
     for (int round = 0; round < 5; ++round) {
         libmdb = std::min(libmdb, milliseconds([] { readWithLibmdb(QStringLiteral("kalam.mdb")); }));
         open = std::min(open, milliseconds([&] {
-            Connection connection;
-            connection.setConnectionString(connectionString);
-            connection.open();
-        }));
+                            Connection connection;
+                            connection.setConnectionString(connectionString);
+                            connection.open();
+                        }));
         start = std::min(start, milliseconds([&] {
-            ContentData content(connectionString);
-            content.openAll([](const QString &message) { std::printf("error: %s\n", qPrintable(message)); });
-        }));
+                             ContentData content(connectionString);
+                             content.openAll([](const QString &message) { std::printf("error: %s\n", qPrintable(message)); });
+                         }));
     }
     std::printf("RESULT access_read_libmdb_alone %.0f ms\n", libmdb);
     std::printf("RESULT access_open_connection %.0f ms\n", open);

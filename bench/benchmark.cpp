@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // benchmark [--sizes 5000,100000] [--runs 5] [--external] [--data DIR]
 // Writes a kalam database of each size and measures what a reader waits for
 // in the real window: keystrokes in the filter box, start-up, memory, the
@@ -25,16 +26,16 @@
 namespace {
 
 // Figures in the order they are printed; a child process gives the samples.
-const char *const figureOrder[] = {"startup",        "startup_floor",       "memory",
-                                   "memory_floor",   "filter_letter",       "filter_floor_letter",
-                                   "filter_word",    "filter_floor_word",   "filter_none",
-                                   "filter_floor_none", "filter_cancel",    "filter_floor_cancel",
-                                   "filter_redraw",  "search_answers",      "search_floor"};
+const char *const figureOrder[] = {"startup", "startup_floor", "memory",
+                                   "memory_floor", "filter_letter", "filter_floor_letter",
+                                   "filter_word", "filter_floor_word", "filter_none",
+                                   "filter_floor_none", "filter_cancel", "filter_floor_cancel",
+                                   "filter_redraw", "search_answers", "search_floor"};
 
 struct Samples {
     QMap<QString, QList<double>> values;
     QMap<QString, QString> units;
-    QStringList names;  // in the order they first came
+    QStringList names; // in the order they first came
 };
 
 double median(QList<double> values)
@@ -48,7 +49,9 @@ class Benchmark
 {
 public:
     Benchmark(const QString &dataFolder, int runs, bool external)
-        : m_dataFolder(dataFolder), m_runs(runs), m_external(external)
+        : m_dataFolder(dataFolder),
+          m_runs(runs),
+          m_external(external)
     {
     }
 
@@ -74,7 +77,7 @@ public:
         std::fflush(stdout);
 
         Samples samples, discarded;
-        runChild(folder, {QStringLiteral("floor")}, discarded);  // brings the file into the cache
+        runChild(folder, {QStringLiteral("floor")}, discarded); // brings the file into the cache
         for (int run = 0; run < m_runs; ++run) {
             runChild(folder, {QStringLiteral("start")}, samples);
             runChild(folder, {QStringLiteral("floor")}, samples);

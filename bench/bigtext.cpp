@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bigtext [--megabytes 10] [--runs 3] [--limit 120]
 // What a reader waits for in the answer memo of the real kalam window when an
 // answer holds ten megabytes: once written as one paragraph, once as many
@@ -38,7 +39,7 @@ const QString marker = QStringLiteral("ققنوس");
 
 struct Answer {
     const char *kind;
-    int rowid;  // record of kolliyat that holds it
+    int rowid; // record of kolliyat that holds it
     std::string text;
 };
 
@@ -52,7 +53,7 @@ std::string bigAnswer(std::size_t bytes, bool oneParagraph)
             text += oneParagraph ? " " : "\r\n";
         text += paragraph;
     }
-    if (oneParagraph) {  // the answers' own line breaks become spaces
+    if (oneParagraph) { // the answers' own line breaks become spaces
         std::string joined;
         joined.reserve(text.size());
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -64,7 +65,7 @@ std::string bigAnswer(std::size_t bytes, bool oneParagraph)
     }
     text.resize(bytes - 200);
     while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
-        text.pop_back();  // no half letter
+        text.pop_back(); // no half letter
     if (!text.empty())
         text.pop_back();
     text += ' ';
@@ -97,7 +98,8 @@ void writeAnswers(const QString &file, const std::vector<Answer> &answers)
 class Watchdog
 {
 public:
-    explicit Watchdog(int limitSeconds) : m_limit(limitSeconds), m_thread([this] { watch(); }) {}
+    explicit Watchdog(int limitSeconds) : m_limit(limitSeconds),
+                                          m_thread([this] { watch(); }) {}
     ~Watchdog()
     {
         m_done = true;
@@ -134,7 +136,9 @@ private:
 class BigTextBench
 {
 public:
-    BigTextBench(int runs, int limit) : m_runs(runs), m_watchdog(limit), m_window(edition(QStringLiteral("kalam")))
+    BigTextBench(int runs, int limit) : m_runs(runs),
+                                        m_watchdog(limit),
+                                        m_window(edition(QStringLiteral("kalam")))
     {
         showCentred(&m_window);
         Measure::waitUntilPainted(&m_window);
@@ -176,7 +180,7 @@ public:
             time("select_all", kind, [&] { QTest::keyClick(m_memo, Qt::Key_A, Qt::ControlModifier); });
             time("copy", kind, [&] { QTest::keyClick(m_memo, Qt::Key_C, Qt::ControlModifier); });
             if (run > 0)
-                findMarker();  // the press after a found one says there are no further ones
+                findMarker(); // the press after a found one says there are no further ones
             time("find", kind, [&] { findMarker(); });
             if (m_memo->textCursor().selectedText() != marker)
                 qFatal("find did not select the marker");

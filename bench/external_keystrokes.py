@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Times keystrokes in the kalam window from outside, as a screen reader's user has them.
 
 A private X server (Xvfb, Persian keyboard layout), a private D-Bus session bus and the

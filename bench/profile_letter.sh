@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where one letter typed into the filter box spends its time: perf records only
 # while the keystroke runs (until the window has drawn it), RUNS times, on a
 # kalam database with RECORDS records per content table, and prints the top of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kalam program exactly as shipped, except that it tells a watcher from
 // outside when it has drawn a frame, on standard output:
 //   CONTROL <name> <x> <y>   the screen position of a control's centre, once shown

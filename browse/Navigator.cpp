@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "browse/Navigator.h"
 #include "browse/CurrentSlot.h"
 #include "browse/ViewSwitcher.h"
@@ -10,9 +11,17 @@ void navigate(ContentData &content, const ViewSwitcher &views, Move move)
         return;
     Query *query = content.query(*slot);
     switch (move) {
-    case Move::Previous: query->prior(); break;
-    case Move::Next: query->next(); break;
-    case Move::First: query->first(); break;
-    case Move::Last: query->last(); break;
+    case Move::Previous:
+        query->prior();
+        break;
+    case Move::Next:
+        query->next();
+        break;
+    case Move::First:
+        query->first();
+        break;
+    case Move::Last:
+        query->last();
+        break;
     }
 }

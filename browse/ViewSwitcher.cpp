@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "browse/ViewSwitcher.h"
 
 #include <QApplication>
 #include <QWidget>
 
 ViewSwitcher::ViewSwitcher(const std::array<TopicView, SlotCount> &views, const Chrome &chrome)
-    : m_views(views), m_chrome(chrome)
+    : m_views(views),
+      m_chrome(chrome)
 {
 }
 

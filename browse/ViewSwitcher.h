@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "browse/TopicView.h"
@@ -16,12 +17,12 @@ class ViewSwitcher
 {
 public:
     struct Chrome {
-        QWidget *window;        // takes the focus when a switch hides the focused control
-        QWidget *marker;        // Image2
+        QWidget *window;                            // takes the focus when a switch hides the focused control
+        QWidget *marker;                            // Image2
         std::array<QPoint, SlotCount> markerPlaces; // where the marker stands for each topic
-        QWidget *countCaption;  // Label8
-        QWidget *searchPanel;   // Panel1
-        QWidget *searchTerm;    // ebarat
+        QWidget *countCaption;                      // Label8
+        QWidget *searchPanel;                       // Panel1
+        QWidget *searchTerm;                        // ebarat
     };
 
     ViewSwitcher(const std::array<TopicView, SlotCount> &views, const Chrome &chrome);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/Connection.h"
 #include "content/SideFiles.h"
 #include "content/access/AccessFile.h"
@@ -68,7 +69,10 @@ QList<QPair<QString, QString>> items(const QString &text)
     return result;
 }
 
-enum class FileKind { Sqlite, Access };
+enum class FileKind {
+    Sqlite,
+    Access,
+};
 
 // A readable reason why the file can't be a database we can open, or empty.
 QString checkFile(const QString &name, FileKind &kind)
@@ -124,7 +128,7 @@ bool isUnchangingWalFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = file.read(20);  // bytes 18 and 19: the write and read versions, 2 for WAL
+    const QByteArray head = file.read(20); // bytes 18 and 19: the write and read versions, 2 for WAL
     return head.size() == 20 && head[18] == 2 && head[19] == 2;
 }
 
@@ -247,9 +251,9 @@ sqlite3 *Connection::openSqliteFile(const QString &path)
         // The file starts like a database (checked before), so it is damaged further in.
         const QString inTheWay = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ? sideFileInTheWay(path) : QString();
         const QString why = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? DataError::tr("the file is damaged")
-            : primary == SQLITE_BUSY ? DataError::tr("the file is locked by another program")
-            : !inTheWay.isEmpty()    ? inTheWay
-                                     : SystemReason::ofSqlite(rc, sqlite3_errmsg(db));
+            : primary == SQLITE_BUSY                                              ? DataError::tr("the file is locked by another program")
+            : !inTheWay.isEmpty()                                                 ? inTheWay
+                                                                                  : SystemReason::ofSqlite(rc, sqlite3_errmsg(db));
         sqlite3_close(db);
         throw DataError(why);
     }

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
-#include <functional>
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -30,7 +31,7 @@ public:
 
     void setConnectionString(const QString &text);
     QString connectionString() const { return m_connectionString; }
-    QString fileName() const;  // the Data Source item
+    QString fileName() const; // the Data Source item
 
     // Never creates a file. Throws DataError naming the file.
     void open();
@@ -90,7 +91,7 @@ public:
     // what a collection needs: its 100,000 titles are read in about a second
     // and held in some 20 MB.
     static constexpr int defaultStatementTimeLimitMs = 30000;
-    static constexpr qint64 defaultReadSizeLimit = qint64(1) << 30;  // bytes
+    static constexpr qint64 defaultReadSizeLimit = qint64(1) << 30; // bytes
     void setStatementTimeLimit(int milliseconds) { m_timeLimitMs = milliseconds; }
     void setReadSizeLimit(qint64 bytes) { m_sizeLimit = bytes; }
     // The limits of every connection made from now on (the defaults until
@@ -107,7 +108,10 @@ public:
     class Limits
     {
     public:
-        enum Work { Reading, Writing };
+        enum Work {
+            Reading,
+            Writing,
+        };
         Limits(Connection *connection, Work work, std::function<QString()> object);
         ~Limits();
         Q_DISABLE_COPY_MOVE(Limits)
@@ -148,12 +152,17 @@ private:
     static FileStamp stampOf(const QString &path);
 
     // What became of the SQLite file since it was opened.
-    enum class FileFate { Same, Deleted, Replaced, ReadOnly };
+    enum class FileFate {
+        Same,
+        Deleted,
+        Replaced,
+        ReadOnly,
+    };
     FileFate fileFate() const;
     QString fateText(FileFate fate) const;
     QString explain(sqlite3 *db, int sqliteCode) const;
 
-    int setUpHandle(sqlite3 *db);  // an SQLite result code
+    int setUpHandle(sqlite3 *db); // an SQLite result code
     sqlite3 *openSqliteFile(const QString &path);
     sqlite3 *openAccessCopy(const QString &path);
     void reopen();
@@ -168,9 +177,9 @@ private:
     QString m_connectionString;
     std::shared_ptr<sqlite3> m_db;
     quint64 m_allWrites = 0;
-    QHash<QString, quint64> m_tableWrites;  // by table name in lower case
+    QHash<QString, quint64> m_tableWrites; // by table name in lower case
     int m_busyTimeoutMs = defaultBusyTimeoutMs;
-    QElapsedTimer m_lockWait;  // since the current wait for a lock began
+    QElapsedTimer m_lockWait; // since the current wait for a lock began
     bool m_oneWait = false, m_waitedInVain = false;
     static int s_initialTimeLimitMs;
     static qint64 s_initialSizeLimit;
@@ -183,18 +192,23 @@ private:
         QDeadlineTimer deadline;
         qint64 held = 0;
         Limits::Work work = Limits::Reading;
-        std::function<QString()> nameObject;  // while in force
-        QString object;                       // named when a statement is stopped
+        std::function<QString()> nameObject; // while in force
+        QString object;                      // named when a statement is stopped
         bool active = false;
-        enum { NotStopped, TooLong, TooLarge } stopped = NotStopped;
+        enum {
+            NotStopped,
+            TooLong,
+            TooLarge,
+        } stopped
+            = NotStopped;
     } m_limits;
     bool m_stoppedInOneWait = false;
     bool m_access = false;
-    QString m_path;           // the SQLite file opened, and the file as it was then
+    QString m_path; // the SQLite file opened, and the file as it was then
     FileStamp m_opened;
-    bool m_unchanging = false;  // opened as immutable: a WAL-mode file that cannot change
+    bool m_unchanging = false; // opened as immutable: a WAL-mode file that cannot change
     QString m_accessPath;
-    FileStamp m_accessRead;  // the file as it was when the copy was read
+    FileStamp m_accessRead; // the file as it was when the copy was read
     // A file that could not be read is not read again until it changes.
     FileStamp m_failedStamp;
     QString m_failedPath, m_failure;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The limits of a statement of the connection: how long it may run and how
 // much a reading may bring into memory.
 #include "content/Connection.h"
@@ -15,7 +16,8 @@ void Connection::setInitialLimits(int milliseconds, qint64 bytes)
 }
 
 Connection::Limits::Limits(Connection *connection, Work work, std::function<QString()> object)
-    : m_connection(connection), m_outermost(!connection->m_limits.active)
+    : m_connection(connection),
+      m_outermost(!connection->m_limits.active)
 {
     if (!m_outermost)
         return;

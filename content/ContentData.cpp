@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/ContentData.h"
-#include "content/common/DataError.h"
 #include "content/Statements.h"
+#include "content/common/DataError.h"
 
 ContentData::ContentData(const QString &connectionString, QObject *parent)
-    : QObject(parent), m_connection(new Connection(this))
+    : QObject(parent),
+      m_connection(new Connection(this))
 {
     setObjectName(QStringLiteral("content"));
     m_connection->setObjectName(QStringLiteral("ADOConnection1"));

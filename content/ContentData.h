@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "content/Connection.h"
@@ -17,7 +18,7 @@ class ContentData : public QObject
 public:
     struct SlotData {
         Query *query;
-        DataSource *source;          // the query's, bound to the view
+        DataSource *source; // the query's, bound to the view
         TableDataset *companion;
         DataSource *companionSource;
     };

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/DataSource.h"
 
-DataSource::DataSource(Dataset *dataset, QObject *parent) : QObject(parent), m_dataset(dataset)
+DataSource::DataSource(Dataset *dataset, QObject *parent) : QObject(parent),
+                                                            m_dataset(dataset)
 {
     if (!dataset)
         return;

@@ -1,13 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening, the rows held and the current record, and moves; editing and
 // writing are in DatasetEditing.cpp.
 #include "content/Dataset.h"
 #include "content/Connection.h"
-#include "content/common/DataError.h"
 #include "content/ResultReader.h"
+#include "content/common/DataError.h"
 
 #include <algorithm>
 
-Dataset::Dataset(Connection *connection, QObject *parent) : QObject(parent), m_connection(connection) {}
+Dataset::Dataset(Connection *connection, QObject *parent) : QObject(parent),
+                                                            m_connection(connection) {}
 
 Dataset::~Dataset() = default;
 
@@ -52,7 +54,7 @@ void Dataset::open()
     } catch (const DataError &) {
         dropResult();
         if (m_untold)
-            tellReset();  // the controls still show the result that was closed
+            tellReset(); // the controls still show the result that was closed
         throw;
     }
     m_current = rowCount() > 0 ? 0 : -1;
@@ -248,7 +250,7 @@ void Dataset::next()
     checkBrowseMode();
     if (rowCount() == 0)
         return;
-    if (fromNew)  // the record below has slid into the new record's place
+    if (fromNew) // the record below has slid into the new record's place
         moveCurrent(std::min(from, rowCount() - 1), false, from >= rowCount() - 1);
     else if (m_eof)
         return;
@@ -267,9 +269,9 @@ void Dataset::moveBy(int distance)
     if (rowCount() == 0 || distance == 0)
         return;
     if (fromNew && distance > 0)
-        --from;  // rows below the dropped record moved up by one
+        --from; // rows below the dropped record moved up by one
     const int wanted = from + distance;
-    moveCurrent(std::clamp(wanted, 0, rowCount() - 1), wanted < 0, wanted > rowCount() - 1);
+    moveCurrent(std::clamp(wanted, 0, rowCount() - 1), wanted<0, wanted> rowCount() - 1);
 }
 
 void Dataset::moveTo(int row)

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "content/common/Cell.h"
 #include "content/ResultRows.h"
+#include "content/common/Cell.h"
 
 #include <QObject>
 #include <QStringList>
@@ -24,7 +25,12 @@ class Dataset : public QObject
 {
     Q_OBJECT
 public:
-    enum class State { Inactive, Browse, Edit, Insert };
+    enum class State {
+        Inactive,
+        Browse,
+        Edit,
+        Insert,
+    };
 
     explicit Dataset(Connection *connection, QObject *parent = nullptr);
     ~Dataset() override;
@@ -35,8 +41,8 @@ public:
     void setTitleField(const QString &field) { m_titleField = field; }
     QString titleField() const { return m_titleField; }
 
-    void open();   // throws DataError "<name>: ..."; the dataset stays closed on failure
-    void close();  // drops the result and any change not yet written
+    void open();  // throws DataError "<name>: ..."; the dataset stays closed on failure
+    void close(); // drops the result and any change not yet written
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
 
@@ -67,12 +73,12 @@ public:
     void setFieldText(const QString &field, const QString &text);
     bool isModified() const { return !m_changed.empty(); }
     bool isFieldChanged(const QString &field) const;
-    void revertField(const QString &field);  // back to the value as read, NULL included
-    void post();    // writes the edited or new record; throws DataError and stays in editing
-    void cancel();  // drops the edit, or the new record
+    void revertField(const QString &field); // back to the value as read, NULL included
+    void post();                            // writes the edited or new record; throws DataError and stays in editing
+    void cancel();                          // drops the edit, or the new record
     void checkBrowseMode();
-    void append();  // a new empty record at the end
-    void insert();  // a new empty record before the current one
+    void append(); // a new empty record at the end
+    void insert(); // a new empty record before the current one
     void deleteRecord();
 
     // Bound controls announce the field they show; open() names the first
@@ -83,9 +89,9 @@ public:
     QString messageFor(const QString &message) const;
 
 signals:
-    void reset();              // opened or closed: the whole result changed; currentChanged follows
-    void currentChanged();     // another record became current
-    void rowChanged(int row);  // values of a row changed (edited, written, undone)
+    void reset();             // opened or closed: the whole result changed; currentChanged follows
+    void currentChanged();    // another record became current
+    void rowChanged(int row); // values of a row changed (edited, written, undone)
     void rowInserted(int row);
     void rowRemoved(int row);
     void stateChanged();
@@ -120,16 +126,16 @@ private:
     Connection *m_connection;
     QString m_titleField;
     State m_state = State::Inactive;
-    bool m_untold = false;  // closed, the controls not told yet
+    bool m_untold = false; // closed, the controls not told yet
     QStringList m_fields;
-    QStringList m_originColumns;  // the table column behind each field
-    QString m_table;              // the one table every field comes from, or empty
+    QStringList m_originColumns; // the table column behind each field
+    QString m_table;             // the one table every field comes from, or empty
     ResultRows m_rows;
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;
-    std::vector<Cell> m_values;    // the current record as shown, changes included
-    std::vector<Cell> m_original;  // the current record as read (nothing for a new one)
-    std::vector<int> m_changed;    // fields changed while editing
+    std::vector<Cell> m_values;   // the current record as shown, changes included
+    std::vector<Cell> m_original; // the current record as read (nothing for a new one)
+    std::vector<int> m_changed;   // fields changed while editing
     QList<QPair<QString, QString>> m_fieldUsers;
 };

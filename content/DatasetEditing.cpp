@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing the current record, new records, and writing them back: the
 // other half of Dataset (Dataset.cpp opens, holds and moves).
 #include "content/Connection.h"
-#include "content/common/DataError.h"
 #include "content/Dataset.h"
 #include "content/RowWriter.h"
+#include "content/common/DataError.h"
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ void Dataset::setFieldText(const QString &field, const QString &text)
         fail(DataError::tr("Field '%1' not found").arg(field));
     edit();
     Cell &value = m_values[index];
-    Cell typed = Cell::fromText(text);  // converted once: an answer may hold megabytes
+    Cell typed = Cell::fromText(text); // converted once: an answer may hold megabytes
     if (value.type == Cell::Text && value.bytes == typed.bytes)
         return;
     if (value.type == Cell::Null && text.isEmpty())

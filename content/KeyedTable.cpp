@@ -1,14 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/KeyedTable.h"
 #include "content/Connection.h"
-#include "content/common/DataError.h"
 #include "content/Statement.h"
+#include "content/common/DataError.h"
 
 #include <sqlite3.h>
 
 KeyedTable::KeyedTable(Connection *connection, const QString &table, const QString &rowidName,
                        const QString &titleColumn, const QStringList &columns)
-    : m_connection(connection), m_db(connection->sharedHandle()), m_table(table), m_rowidName(rowidName),
-      m_titleColumn(titleColumn), m_columns(columns),
+    : m_connection(connection),
+      m_db(connection->sharedHandle()),
+      m_table(table),
+      m_rowidName(rowidName),
+      m_titleColumn(titleColumn),
+      m_columns(columns),
       m_titleIndex(titleColumn.isEmpty() ? -1 : int(columns.indexOf(titleColumn)))
 {
     for (const QString &column : columns)
@@ -109,7 +114,8 @@ void KeyedTable::rowsWhere(const QString &column, const QByteArray &literal, std
             return;
         if (attempt > 0)
             throw DataError(DataError::tr("the table \"%1\" was changed by another program while it was read; "
-                                          "try again").arg(m_table));
+                                          "try again")
+                                .arg(m_table));
     }
 }
 
@@ -147,7 +153,7 @@ std::optional<std::vector<Cell>> KeyedTable::readRow(qint64 rowid)
         }
     }
     const QString why = rc == SQLITE_ROW || rc == SQLITE_DONE ? QString() : m_connection->lastError(m_db.get());
-    sqlite3_reset(m_lookup);  // lets go of the file
+    sqlite3_reset(m_lookup); // lets go of the file
     if (!why.isNull())
         throw DataError(why);
     return values;

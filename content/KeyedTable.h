@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "content/common/Cell.h"
@@ -39,7 +40,7 @@ public:
     const QString &rowidName() const { return m_rowidName; }
     const QString &titleColumn() const { return m_titleColumn; }
     const QStringList &columns() const { return m_columns; }
-    int titleIndex() const { return m_titleIndex; }  // in columns(), or -1
+    int titleIndex() const { return m_titleIndex; } // in columns(), or -1
     sqlite3 *handle() const { return m_db.get(); }
 
     // Reads the titles again unless they are known to be what the file holds.
@@ -80,10 +81,10 @@ private:
     std::shared_ptr<sqlite3> m_db;
     QString m_table, m_rowidName, m_titleColumn;
     QStringList m_columns;
-    QList<QByteArray> m_columnNames;  // m_columns in UTF-8
+    QList<QByteArray> m_columnNames; // m_columns in UTF-8
     int m_titleIndex;
     bool m_utf8File = true;
     HeldTitles m_titles;
-    std::optional<Stamp> m_read;  // when the titles were read; none: never, or no longer to be trusted
+    std::optional<Stamp> m_read; // when the titles were read; none: never, or no longer to be trusted
     sqlite3_stmt *m_lookup = nullptr;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/Query.h"
 #include "content/StatementForm.h"
 
@@ -16,7 +17,7 @@ void Query::setSql(const QStringList &lines)
 // The bound controls hear once of the new result (or of the failure to open).
 void Query::replaceStatement(const QString &statement)
 {
-    closeUntold();  // clearing the text closes the query
+    closeUntold(); // clearing the text closes the query
     m_sql.clear();
     closeUntold();
     addSql(statement);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "content/Dataset.h"
@@ -10,7 +11,7 @@ public:
     using Dataset::Dataset;
 
     const QStringList &sql() const { return m_sql; }
-    void clearSql();  // closes an open query at once
+    void clearSql(); // closes an open query at once
     void addSql(const QString &line) { m_sql << line; }
     void setSql(const QStringList &lines);
 

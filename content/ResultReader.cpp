@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/ResultReader.h"
 #include "content/Connection.h"
-#include "content/common/DataError.h"
-#include "content/matching/LikePattern.h"
 #include "content/ResultRows.h"
 #include "content/Statement.h"
 #include "content/StatementForm.h"
+#include "content/common/DataError.h"
+#include "content/matching/LikePattern.h"
 
 #include <sqlite3.h>
 

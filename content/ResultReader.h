@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -9,8 +10,8 @@ class ResultRows;
 // What the columns of a result are.
 struct ResultColumns {
     QStringList fields;
-    QStringList origins;  // the table column behind each field
-    QString table;        // the one table every field comes from, or empty
+    QStringList origins; // the table column behind each field
+    QString table;       // the one table every field comes from, or empty
 };
 
 // Runs a statement that only reads and puts its result into `rows`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/ResultRows.h"
 #include "content/common/DataError.h"
 
@@ -6,7 +7,7 @@ void ResultRows::clear()
     if (m_dropped.empty())
         m_dropped.swap(m_whole);
     m_whole.clear();
-    m_keys.clear();  // keeps its buffer for the next result
+    m_keys.clear(); // keeps its buffer for the next result
     m_keyed = false;
 }
 

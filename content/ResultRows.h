@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "content/common/Cell.h"
 #include "content/KeyedTable.h"
+#include "content/common/Cell.h"
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,6 @@ private:
     std::vector<std::vector<Cell>> m_whole, m_dropped;
     std::unique_ptr<KeyedTable> m_table;
     bool m_keyed = false;
-    std::vector<std::int32_t> m_keys;  // index in the titles, -1 for a new row
+    std::vector<std::int32_t> m_keys; // index in the titles, -1 for a new row
     std::vector<std::int32_t> m_nextKeys;
 };

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/RowWriter.h"
 #include "content/Connection.h"
-#include "content/common/DataError.h"
 #include "content/Statement.h"
+#include "content/common/DataError.h"
 
 // The calls of the pre-update hook are declared only with this; Debian's
 // SQLite is built with it.
@@ -23,7 +24,11 @@ void countRowChange(void *rows, sqlite3 *, int, const char *, const char *, sqli
 
 RowWriter::RowWriter(Connection *connection, sqlite3 *db, const QString &table, const QStringList &columns,
                      const QString &rowidName)
-    : m_connection(connection), m_db(db), m_table(table), m_columns(columns), m_rowid(rowidName)
+    : m_connection(connection),
+      m_db(db),
+      m_table(table),
+      m_columns(columns),
+      m_rowid(rowidName)
 {
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "content/common/Cell.h"
@@ -40,7 +41,11 @@ public:
     bool touchedOneRowOnly() const { return m_oneRowOnly; }
 
 private:
-    enum class Action { Save, Add, Delete };
+    enum class Action {
+        Save,
+        Add,
+        Delete,
+    };
     QString rowMatch(std::optional<qint64> rowid, int firstParameter) const;
     bool tableHasRowids() const;
     void bindMatch(sqlite3_stmt *statement, int firstParameter, std::optional<qint64> rowid,

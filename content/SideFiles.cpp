@@ -16,9 +16,9 @@ QString sideFileInTheWay(const QString &databasePath)
         struct stat info;
         if (::lstat(QFile::encodeName(side).constData(), &info) != 0 || S_ISREG(info.st_mode))
             continue;
-        const QString what = S_ISDIR(info.st_mode)   ? DataError::tr("a folder")
-            : S_ISLNK(info.st_mode)                  ? DataError::tr("a link")
-                                                     : DataError::tr("something that is not a file");
+        const QString what = S_ISDIR(info.st_mode) ? DataError::tr("a folder")
+            : S_ISLNK(info.st_mode)                ? DataError::tr("a link")
+                                                   : DataError::tr("something that is not a file");
         return DataError::tr("the name \"%1\", which the database \"%2\" needs beside it for its journal, is taken "
                              "by %3 in the folder %4; nothing can be read or saved until it is removed or renamed")
             .arg(QFileInfo(side).fileName(), database.fileName(), what,

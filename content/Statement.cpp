@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/Statement.h"
 
 #include <sqlite3.h>
@@ -23,14 +24,15 @@ int readOnlyAuthorizer(void *, int action, const char *, const char *, const cha
 
 } // namespace
 
-Statement::Statement(sqlite3 *db, const QByteArray &utf8, Access access) : m_db(db), m_readOnly(access == ReadOnly)
+Statement::Statement(sqlite3 *db, const QByteArray &utf8, Access access) : m_db(db),
+                                                                           m_readOnly(access == ReadOnly)
 {
     const char *tail = nullptr;
     if (m_readOnly)
         sqlite3_set_authorizer(m_db, readOnlyAuthorizer, nullptr);
     m_rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_statement, &tail);
     if (m_rc == SQLITE_OK && tail) {
-        const QString rest = QString::fromUtf8(tail);  // SQLite reads no further than a NUL either
+        const QString rest = QString::fromUtf8(tail); // SQLite reads no further than a NUL either
         m_moreThanOne = std::any_of(rest.begin(), rest.end(), [](QChar c) {
             return !c.isSpace() && c != QLatin1Char(';');
         });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "content/common/Cell.h"
@@ -13,7 +14,10 @@ struct sqlite3_stmt;
 class Statement
 {
 public:
-    enum Access { AnyAccess, ReadOnly };
+    enum Access {
+        AnyAccess,
+        ReadOnly,
+    };
 
     Statement(sqlite3 *db, const QByteArray &utf8, Access access = AnyAccess);
     Statement(sqlite3 *db, const QString &text, Access access = AnyAccess)

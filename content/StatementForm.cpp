@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/StatementForm.h"
 
 namespace {
@@ -57,7 +58,7 @@ public:
             QByteArray marker;
             if (!character('(') || !quoted(value) || !text(", ") || !quoted(marker) || !text(", char(0))"))
                 return false;
-            if (!marker.isEmpty())  // as SQLite's replace() has it
+            if (!marker.isEmpty()) // as SQLite's replace() has it
                 value.replace(marker, QByteArrayView("\0", 1));
         } else if (!quoted(value)) {
             return false;

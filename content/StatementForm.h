@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
@@ -11,9 +12,9 @@
 // patternLiteral() writes one. Anything else is not recognised.
 struct StatementForm {
     QByteArray table;
-    QByteArray column;   // empty when every row is selected
-    QByteArray literal;  // as written, quotes included
-    QByteArray pattern;  // what the literal means: the like pattern, in UTF-8
+    QByteArray column;  // empty when every row is selected
+    QByteArray literal; // as written, quotes included
+    QByteArray pattern; // what the literal means: the like pattern, in UTF-8
 
     bool hasCondition() const { return !column.isEmpty(); }
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/Statements.h"
 
 #include <QSet>
@@ -14,7 +15,7 @@ QString absentCharacter(const QString &text)
 {
     const QList<uint> held = text.toUcs4();
     const QSet<uint> used(held.begin(), held.end());
-    char32_t c = 0xE000;  // private use first
+    char32_t c = 0xE000; // private use first
     while (used.contains(c))
         ++c;
     return QString::fromUcs4(&c, 1);

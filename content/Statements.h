@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "content/SlotTable.h"
@@ -24,6 +25,9 @@ QString filterPrefix(Slot slot);
 QString filterStatement(Slot slot, const QString &text);
 QString cancelStatement(Slot slot);
 
-enum class SearchField { Question, Answer };
+enum class SearchField {
+    Question,
+    Answer,
+};
 QString searchPrefix(SearchField field);
 QString searchStatement(SearchField field, const QString &text);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/Accessibility.h"
 #include "controls/Announcer.h"
 #include "controls/AutoSizeLabel.h"
@@ -14,7 +15,8 @@ class PressableAccessible : public QAccessibleWidget
 {
 public:
     PressableAccessible(Hotspot *hotspot)
-        : QAccessibleWidget(hotspot, QAccessible::Button), m_press([hotspot] { emit hotspot->pressed(); }),
+        : QAccessibleWidget(hotspot, QAccessible::Button),
+          m_press([hotspot] { emit hotspot->pressed(); }),
           m_keys([hotspot] { return hotspot->shortcut(); })
     {
     }
@@ -102,7 +104,7 @@ private:
 QAccessibleInterface *plainWidget(const QString &className, QWidget *widget)
 {
     if (className != QLatin1String(widget->metaObject()->className()))
-        return nullptr;  // asked for a base class: the class itself has been asked first
+        return nullptr; // asked for a base class: the class itself has been asked first
     const QMetaObject *base = widget->metaObject()->superClass();
     if (widget->windowType() == Qt::Window && base == &QWidget::staticMetaObject)
         return new QAccessibleWidget(widget, QAccessible::Window);

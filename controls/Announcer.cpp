@@ -13,7 +13,7 @@ Announcer::Announcer(QWidget *parent) : QWidget(parent)
 void Announcer::announce(const QString &message)
 {
     if (message.isEmpty())
-        return;  // an empty result has no title to tell
+        return; // an empty result has no title to tell
     setAccessibleName(message);
     hide();
     show();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/DBGrid.h"
 
 #include "content/DataSource.h"
@@ -27,7 +28,8 @@ class TitleDelegate : public QStyledItemDelegate
     }
 
 public:
-    explicit TitleDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit TitleDelegate(DBGrid *grid) : QStyledItemDelegate(grid),
+                                           m_grid(grid) {}
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
@@ -42,7 +44,7 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         auto *line = static_cast<QLineEdit *>(editor);
-        if (!line->isModified())  // a change of the row elsewhere never wipes what is being typed
+        if (!line->isModified()) // a change of the row elsewhere never wipes what is being typed
             line->setText(index.data(Qt::EditRole).toString());
     }
 
@@ -78,9 +80,8 @@ public:
         const int margin = textMargin(view);
         painter->save();
         painter->setClipRect(cell.rect);
-        painter->setPen(cell.palette.color(group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                     : QPalette::Text));
-        if (cell.state & QStyle::State_Editing) {  // as the style frames a cell being edited
+        painter->setPen(cell.palette.color(group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        if (cell.state & QStyle::State_Editing) { // as the style frames a cell being edited
             painter->setPen(cell.palette.color(group, QPalette::Text));
             painter->drawRect(cell.rect.adjusted(0, 0, -1, -1));
         }
@@ -157,7 +158,7 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
     setItemDelegate(new TitleDelegate(this));
 
     horizontalHeader()->setStretchLastSection(true);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);  // at the right when mirrored
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter); // at the right when mirrored
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
 
@@ -316,7 +317,7 @@ bool DBGrid::handleKey(QKeyEvent *event)
         act([this] { stepForward(); });
         return true;
     case Qt::Key_Tab:
-        act([this, modifiers] { modifiers & Qt::ShiftModifier ? stepBack() : stepForward(); });
+        act([this, modifiers] { modifiers &Qt::ShiftModifier ? stepBack() : stepForward(); });
         return true;
     case Qt::Key_Backtab:
         act([this] { stepBack(); });
@@ -534,7 +535,7 @@ void DBGrid::focusLeft(Qt::FocusReason reason)
 void DBGrid::leaveByKeyboard(bool forward)
 {
     if (m_editor)
-        setFocus(Qt::OtherFocusReason);  // the editor's focus is the grid's: leave from the grid
+        setFocus(Qt::OtherFocusReason); // the editor's focus is the grid's: leave from the grid
     QAbstractScrollArea::focusNextPrevChild(forward);
 }
 

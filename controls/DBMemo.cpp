@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/DBMemo.h"
 
 #include "content/DataSource.h"
@@ -164,7 +165,7 @@ void DBMemo::documentChanged(int position, int removed, int added)
     removed = std::min(removed, m_text.documentLength() - position);
     added = std::min(added, length - position);
     if (m_text.documentLength() - removed + added != length) {
-        position = 0;  // never expected: read the whole document again
+        position = 0; // never expected: read the whole document again
         removed = m_text.documentLength();
         added = length;
     }
@@ -174,8 +175,7 @@ void DBMemo::documentChanged(int position, int removed, int added)
         ++removed;
         ++added;
     }
-    const bool changed =
-        m_text.replace(position, removed, MemoDocument::read(document(), position, position + added, m_text.newLine()));
+    const bool changed = m_text.replace(position, removed, MemoDocument::read(document(), position, position + added, m_text.newLine()));
     m_changedFrom = m_changedFrom < 0 ? position : std::min(m_changedFrom, position);
     m_changedTo = std::max(m_changedTo, position + added);
     if (!changed || !m_source)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "controls/DataAwareText.h"
@@ -55,11 +56,11 @@ private:
     bool m_loading = false;
     bool m_writing = false;
     bool m_tidying = false;
-    StoredText::Map m_text;        // the field's text as the record holds it, and where the document stands in it
-    bool m_documentFilled = true;  // false: a hidden memo's text waits until it is shown
-    int m_changedFrom = -1;        // the document changed around here since it was last tidied
+    StoredText::Map m_text;       // the field's text as the record holds it, and where the document stands in it
+    bool m_documentFilled = true; // false: a hidden memo's text waits until it is shown
+    int m_changedFrom = -1;       // the document changed around here since it was last tidied
     int m_changedTo = -1;
-    QObject *m_textControl = nullptr;  // Qt's own part that edits the document
+    QObject *m_textControl = nullptr; // Qt's own part that edits the document
     // Up and Down keep to the column where they started while they go on.
     qreal m_goalColumn = 0;
     int m_goalPosition = -1;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/DBText.h"
 
 #include "content/DataSource.h"
@@ -75,7 +76,6 @@ void DBText::paintEvent(QPaintEvent *)
     // that starts with Latin letters still keeps its right edge: the direction
     // is forced and the alignment absolute. Line breaks show as blanks.
     painter.setLayoutDirection(Qt::RightToLeft);
-    painter.drawText(rect(), Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextSingleLine
-                                 | Qt::TextForceRightToLeft,
+    painter.drawText(rect(), Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextSingleLine | Qt::TextForceRightToLeft,
                      m_text);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/DataAwareText.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ bool isParagraphEnd(QChar c)
     case '\n':
     case '\r':
     case QChar::ParagraphSeparator:
-    case 0xFDD0:  // the document's frame marks
+    case 0xFDD0: // the document's frame marks
     case 0xFDD1:
         return true;
     default:
@@ -137,7 +138,7 @@ int Map::storedIndex(int position) const
 
 int Map::documentPosition(int index) const
 {
-    int extra = 0;  // stored characters more than document characters so far
+    int extra = 0; // stored characters more than document characters so far
     for (const Wide &wide : m_wides) {
         const int start = wide.position + extra;
         if (index <= start)

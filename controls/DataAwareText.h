@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QList>
@@ -43,15 +44,15 @@ QString plainText(QStringView stored);
 
 // A character of the document that stands for other than one stored character.
 struct Wide {
-    int position;      // in the document
-    int storedLength;  // 2 for CR LF, 0 for a display break that stands for nothing
+    int position;     // in the document
+    int storedLength; // 2 for CR LF, 0 for a display break that stands for nothing
 };
 
 // Part of a document read after a change: what its characters stand for.
 struct Piece {
     QString stored;
-    int length = 0;           // characters in the document
-    std::vector<Wide> wides;  // positions in the piece
+    int length = 0;          // characters in the document
+    std::vector<Wide> wides; // positions in the piece
 };
 
 // The stored text of a memo and where its document positions lie in it. Each
@@ -80,7 +81,7 @@ private:
     QString m_stored;
     QString m_newLine = QStringLiteral("\r\n");
     int m_documentLength = 0;
-    std::vector<Wide> m_wides;  // by position
+    std::vector<Wide> m_wides; // by position
 };
 
 } // namespace StoredText

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/DatasetModel.h"
 
 #include "content/DataSource.h"
 
 namespace {
 
-const QString browseLeft = QStringLiteral("\u25C0");   // ◀
-const QString browseRight = QStringLiteral("\u25B6");  // ▶
-const QString editing = QStringLiteral("I");           // the caret of a text being changed
+const QString browseLeft = QStringLiteral("\u25C0");  // ◀
+const QString browseRight = QStringLiteral("\u25B6"); // ▶
+const QString editing = QStringLiteral("I");          // the caret of a text being changed
 const QString inserting = QStringLiteral("*");
 
 // What a screen reader says for the marks instead of the symbols' names.
@@ -17,7 +18,10 @@ const QString spokenNew = QStringLiteral("رکورد تازه");
 } // namespace
 
 DatasetModel::DatasetModel(DataSource *source, const QString &field, const QString &title, QObject *parent)
-    : QAbstractTableModel(parent), m_source(source), m_field(field), m_title(title)
+    : QAbstractTableModel(parent),
+      m_source(source),
+      m_field(field),
+      m_title(title)
 {
     connect(source, &DataSource::reset, this, &DatasetModel::resetAll);
     connect(source, &DataSource::rowInserted, this, &DatasetModel::rowInserted);
@@ -156,4 +160,3 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
         flags |= Qt::ItemIsEditable;
     return flags;
 }
-

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QAbstractTableModel>
@@ -40,13 +41,13 @@ private:
     void rowChanged(int row);
     void markCurrent();
     QString mark() const;
-    QString spokenMark() const;  // the mark in words, for screen readers
+    QString spokenMark() const; // the mark in words, for screen readers
 
     DataSource *m_source;
     QString m_field;
     QString m_title;
     int m_column = -1;
-    int m_rows = 0;     // what the views were last told
-    int m_marked = -1;  // the row whose indicator is shown
+    int m_rows = 0;    // what the views were last told
+    int m_marked = -1; // the row whose indicator is shown
     Qt::LayoutDirection m_direction = Qt::LeftToRight;
 };

@@ -5,7 +5,9 @@
 #include <QImage>
 
 DensePicture::DensePicture(const QString &resource, Prepare prepare)
-    : m_resource(resource), m_prepare(std::move(prepare)), m_plain(read(resource))
+    : m_resource(resource),
+      m_prepare(std::move(prepare)),
+      m_plain(read(resource))
 {
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/Dialogs.h"
 
 #include "controls/FontChooser.h"
@@ -62,14 +63,12 @@ QString errorText(const QString &message)
 
 void showError(QWidget *parent, const QString &message)
 {
-    show(parent, {QMessageBox::Critical, applicationTitle(), errorText(message), QMessageBox::Ok,
-                  QMessageBox::Ok});
+    show(parent, {QMessageBox::Critical, applicationTitle(), errorText(message), QMessageBox::Ok, QMessageBox::Ok});
 }
 
 bool confirmDelete(QWidget *parent)
 {
-    return show(parent, {QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
-                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel})
+    return show(parent, {QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("Delete record?"), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel})
         == QMessageBox::Ok;
 }
 

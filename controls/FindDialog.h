@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDialog>
@@ -16,7 +17,12 @@ class FindDialog : public QDialog
 {
     Q_OBJECT
 public:
-    enum Option { FindNext = 0x1, Down = 0x2, MatchCase = 0x4, WholeWord = 0x8 };
+    enum Option {
+        FindNext = 0x1,
+        Down = 0x2,
+        MatchCase = 0x4,
+        WholeWord = 0x8,
+    };
     Q_DECLARE_FLAGS(Options, Option)
 
     static constexpr int maxFindLength = 255;

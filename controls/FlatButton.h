@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QAbstractButton>
 #include "controls/DensePicture.h"
+#include <QAbstractButton>
 
 #include <QPixmap>
 

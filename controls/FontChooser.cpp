@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/FontChooser.h"
 
 #include <QCheckBox>
@@ -20,10 +21,22 @@ struct NamedColour {
     const char *name;
 };
 const NamedColour colourList[] = {
-    {0x000000, "سیاه"},    {0x800000, "زرشکی"},   {0x008000, "سبز"},       {0x808000, "زیتونی"},
-    {0x000080, "سرمه‌ای"}, {0x800080, "ارغوانی"}, {0x008080, "سبزآبی"},    {0x808080, "خاکستری"},
-    {0xC0C0C0, "نقره‌ای"}, {0xFF0000, "قرمز"},    {0x00FF00, "سبز روشن"}, {0xFFFF00, "زرد"},
-    {0x0000FF, "آبی"},     {0xFF00FF, "سرخابی"},  {0x00FFFF, "فیروزه‌ای"}, {0xFFFFFF, "سفید"},
+    {0x000000, "سیاه"},
+    {0x800000, "زرشکی"},
+    {0x008000, "سبز"},
+    {0x808000, "زیتونی"},
+    {0x000080, "سرمه‌ای"},
+    {0x800080, "ارغوانی"},
+    {0x008080, "سبزآبی"},
+    {0x808080, "خاکستری"},
+    {0xC0C0C0, "نقره‌ای"},
+    {0xFF0000, "قرمز"},
+    {0x00FF00, "سبز روشن"},
+    {0xFFFF00, "زرد"},
+    {0x0000FF, "آبی"},
+    {0xFF00FF, "سرخابی"},
+    {0x00FFFF, "فیروزه‌ای"},
+    {0xFFFFFF, "سفید"},
 };
 
 // Regular, italic, bold, bold italic: the order of the system's style list.
@@ -47,7 +60,8 @@ T *named(T *widget, const char *name, const QString &spoken)
 } // namespace
 
 FontChooser::FontChooser(const Dialogs::FontChoice &initial, QWidget *parent)
-    : QDialog(parent), m_initialColour(initial.colour)
+    : QDialog(parent),
+      m_initialColour(initial.colour)
 {
     setObjectName(QStringLiteral("fontChooser"));
     setWindowTitle(QStringLiteral("قلم"));

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/FontDialog.h"
 
-FontDialog::FontDialog(const Dialogs::FontChoice &font, QObject *owner) : QObject(owner), m_font(font)
+FontDialog::FontDialog(const Dialogs::FontChoice &font, QObject *owner) : QObject(owner),
+                                                                          m_font(font)
 {
 }
 

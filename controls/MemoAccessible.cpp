@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/MemoAccessible.h"
 
 #include "controls/DBMemo.h"
@@ -230,7 +231,7 @@ std::pair<int, int> MemoAccessible::foundAt(int offset, QAccessible::TextBoundar
     const int start = offsetOf(first.position());
     const QString window = read(first.position(), endOf(last));
     const auto type = boundaryType == QAccessible::CharBoundary ? QTextBoundaryFinder::Grapheme
-                    : boundaryType == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+        : boundaryType == QAccessible::WordBoundary             ? QTextBoundaryFinder::Word
                                                                 : QTextBoundaryFinder::Sentence;
     QTextBoundaryFinder finder(type, window);
     const int at = std::clamp(offset - start, 0, int(window.size()));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/MemoDocument.h"
 
 #include <QTextBlock>
@@ -50,8 +51,12 @@ bool isDisplayBreakBefore(const QTextBlock &block)
 // One change of the tidying, made from the end of the document backwards.
 struct Change {
     int position;
-    enum { BreakAtSpace, BreakBetween, BackToText } kind;
-    QString form;  // BackToText: what the break stands for
+    enum {
+        BreakAtSpace,
+        BreakBetween,
+        BackToText,
+    } kind;
+    QString form; // BackToText: what the break stands for
 };
 
 } // namespace

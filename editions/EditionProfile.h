@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "content/SlotTable.h"
@@ -17,8 +18,8 @@ struct FontStyle {
 
 struct TopicLink {
     Slot slot;
-    QString caption;     // shown exactly as stored, doubled blanks included
-    QRect rect;          // caption box drawn in the link font
+    QString caption; // shown exactly as stored, doubled blanks included
+    QRect rect;      // caption box drawn in the link font
 };
 
 // What the picture tool writes on the edition's background.
@@ -26,26 +27,26 @@ struct EditionPictures {
     QString title;
     QString questionCaption;
     QString answerCaption;
-    QString illustration;           // one of the tool's drawings by name, or empty
+    QString illustration; // one of the tool's drawings by name, or empty
 };
 
 // The constant data by which the programs differ, read from the edition's
 // editions/<name>/edition.json (built in as :/editions/<name>/edition.json).
 // The values here are those of every edition that does not set its own.
 struct EditionProfile {
-    int order = 0;                  // place in delivery order
-    QString name;                   // the program
+    int order = 0; // place in delivery order
+    QString name;  // the program
     QString databaseFile;
     QString connectionString;
-    std::vector<TopicLink> links;   // top to bottom; always the first two to six positions
+    std::vector<TopicLink> links; // top to bottom; always the first two to six positions
     int linkFontHeight = 13;
-    int titleTop = 113, titleHeight = 28; // title texts: left 288, width 217 in every edition
+    int titleTop = 113, titleHeight = 28;    // title texts: left 288, width 217 in every edition
     int shape1Left = 208, shape1Width = 173; // web-site hotspot at the bottom: top 656, height 25
-    int gridTop = 456, gridHeight = 211; // title grids of the six topic slots
+    int gridTop = 456, gridHeight = 211;     // title grids of the six topic slots
     FontStyle gridFont{"Tahoma", 13, 0, true};
     bool questionScrollBar = false;
-    int headerHeight = 41;          // Image4
-    QString backgroundResource;     // Qt resource path of the edition's own picture
+    int headerHeight = 41;      // Image4
+    QString backgroundResource; // Qt resource path of the edition's own picture
     EditionPictures pictures;
 
     const TopicLink *link(Slot slot) const;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as an edition's database file, opened as the window opens
 // it: the connection, then the fourteen datasets with the fields the window's
 // controls show, then a filter and a search in every slot. Either the file
@@ -7,8 +8,8 @@
 // stopped and reported as any other failure), and neither the file nor its
 // folder change.
 #include "content/ContentData.h"
-#include "content/common/DataError.h"
 #include "content/Statements.h"
+#include "content/common/DataError.h"
 
 #include <QByteArray>
 #include <QDir>

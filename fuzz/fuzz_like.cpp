@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes to the Persian-aware like. The input is a separator byte,
 // then text, separator, pattern and optionally separator and escape: "|متن|%ت_".
 // The in-memory match and the like that SQLite calls must agree on every
@@ -12,8 +13,8 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
-#include <sqlite3.h>
 #include <optional>
+#include <sqlite3.h>
 #include <string>
 #include <string_view>
 
@@ -90,10 +91,10 @@ private:
 bool leftAlone(std::string_view bytes)
 {
     if (bytes.find('\0') != std::string_view::npos)
-        return false;  // SQLite's own like stops at a NUL
+        return false; // SQLite's own like stops at a NUL
     const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     if (text.toUtf8() != QByteArray(bytes.data(), qsizetype(bytes.size())))
-        return false;  // not valid UTF-8
+        return false; // not valid UTF-8
     for (QChar c : text)
         if ((c.unicode() >= 0x600 && c.unicode() <= 0x6FF) || c.unicode() == 0x200C || c.unicode() == 0x200E
             || c.unicode() == 0x200F || (c.unicode() >= 0xFB50 && c.unicode() <= 0xFDFF)

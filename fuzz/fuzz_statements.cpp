@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary text typed into the filter and search boxes. Every statement the
 // title filter and the advanced search build from it must be one statement
 // that only reads, must run through the slot's query without error, must
 // select exactly the records its pattern means (the same records as the
 // pattern bound as a parameter), and the database file must not change.
 #include "content/ContentData.h"
+#include "content/Statements.h"
 #include "content/common/DataError.h"
 #include "content/matching/LikePattern.h"
-#include "content/Statements.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -15,8 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <sqlite3.h>
+#include <string>
 
 namespace {
 
@@ -42,9 +43,9 @@ const char *const scratchRows = R"sql(
 struct Scratch {
     QTemporaryDir folder;
     QString path;
-    QByteArray bytes;  // the file as made; it must stay so
+    QByteArray bytes; // the file as made; it must stay so
     ContentData *data = nullptr;
-    sqlite3 *reader = nullptr;  // runs the bound-parameter forms and checks statements
+    sqlite3 *reader = nullptr; // runs the bound-parameter forms and checks statements
 
     Scratch()
     {

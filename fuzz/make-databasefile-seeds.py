@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed inputs of the databasefile fuzz target into
 fuzz/corpus/databasefile/: small SQLite files with all fourteen objects, with
 some left out, in other makes (WAL mode, UTF-16, views, views that never end),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "prefs/AnswerFont.h"
 #include "browse/CurrentSlot.h"
 #include "browse/ViewSwitcher.h"
@@ -43,7 +44,8 @@ void showInFont(QWidget *memo, const Dialogs::FontChoice &choice)
 
 AnswerFont::AnswerFont(QWidget *window, const ViewSwitcher &views,
                        const std::array<const char *, SlotCount> &dialogNames)
-    : m_window(window), m_views(views)
+    : m_window(window),
+      m_views(views)
 {
     for (const SlotInfo &info : slotTable()) {
         auto *dialog = new FontDialog(startingFont(), window);

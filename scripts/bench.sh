@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds what it runs and prints the speed and memory figures of the kalam window
 # at 5,000 and 100,000 records per content table, each beside the floor measured
 # in the same run, the same keystrokes timed from outside with the accessibility

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets (fuzz/fuzz_<name>.cpp) with clang and libFuzzer into
 # build-fuzz/ and runs each for FUZZ_SECONDS (60 by default), starting from its
 # seed corpus fuzz/corpus/<name>/. Inputs that reach new code are kept in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package the build, the programs, the tests and the
 # Debian package need; with the argument "fuzz" also clang and libFuzzer for
 # scripts/fuzz.sh.

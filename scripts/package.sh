@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package of the five editions, build/ostravel_<version>_<arch>.deb,
 # to install with: sudo apt install ./build/ostravel_*.deb
 # Builds only what the package holds, not the tests, with Debian's build flags

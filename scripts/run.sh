@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts an edition (kalam by default) on its sample database in its run
 # folder, building only what that edition needs.
 set -euo pipefail

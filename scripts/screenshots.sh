@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders each edition's window on its sample database into docs/<edition>.png,
 # the pictures the README shows. Editions without a sample database are skipped.
 set -euo pipefail

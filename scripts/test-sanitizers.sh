@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with AddressSanitizer, leak detection and
 # UndefinedBehaviorSanitizer into build-asan/ and runs the whole test suite
 # there: any finding fails its test.

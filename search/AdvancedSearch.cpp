@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/AdvancedSearch.h"
 #include "browse/ViewSwitcher.h"
 #include "content/ContentData.h"
@@ -8,7 +9,10 @@
 
 AdvancedSearch::AdvancedSearch(ContentData &content, ViewSwitcher &views, QLineEdit *term,
                                QRadioButton *inQuestions)
-    : m_content(content), m_views(views), m_term(term), m_inQuestions(inQuestions)
+    : m_content(content),
+      m_views(views),
+      m_term(term),
+      m_inQuestions(inQuestions)
 {
 }
 
@@ -24,7 +28,7 @@ bool AdvancedSearch::search()
     if (text.isEmpty())
         return false;
     Query *results = m_content.query(Slot::Pnamaz);
-    results->checkBrowseMode();  // typed text is written first, as a move writes it
+    results->checkBrowseMode(); // typed text is written first, as a move writes it
     results->replaceStatement(searchStatement(field, text));
     m_views.afterSearch();
     return true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 class ContentData;
@@ -13,9 +14,9 @@ class AdvancedSearch
 public:
     AdvancedSearch(ContentData &content, ViewSwitcher &views, QLineEdit *term, QRadioButton *inQuestions);
 
-    void open();    // SpeedButton8Click
-    bool search();  // SpeedButton9Click; false when there was no text to search for
-    void close();   // SpeedButton10Click
+    void open();   // SpeedButton8Click
+    bool search(); // SpeedButton9Click; false when there was no text to search for
+    void close();  // SpeedButton10Click
 
 private:
     ContentData &m_content;

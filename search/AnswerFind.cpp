@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/AnswerFind.h"
 #include "browse/CurrentSlot.h"
 #include "browse/ViewSwitcher.h"
 #include "controls/DBMemo.h"
-#include "controls/Dialogs.h"
 #include "controls/DialogPlacement.h"
+#include "controls/Dialogs.h"
 #include "controls/FindDialog.h"
 
 #include <stdexcept>
@@ -28,7 +29,8 @@ void focus(QWidget *control)
 
 AnswerFind::AnswerFind(QWidget *window, const ViewSwitcher &views, int &foundPos,
                        const std::array<const char *, SlotCount> &dialogNames)
-    : m_views(views), m_foundPos(foundPos)
+    : m_views(views),
+      m_foundPos(foundPos)
 {
     for (Slot slot : topicSlots) {
         auto *dialog = new FindDialog(window);
@@ -73,8 +75,7 @@ void AnswerFind::findNext(FindDialog &sender, Slot slot)
 
     if (m_foundPos == 0) {
         const QString quoted = QLatin1Char('"') + wanted + QLatin1Char('"');
-        showNotFound(&sender, next ? QStringLiteral("There are no further occurences of %1 in Memo1.").arg(quoted)
-                                   : QStringLiteral("Could not find %1 in Memo1.").arg(quoted));
+        showNotFound(&sender, next ? QStringLiteral("There are no further occurences of %1 in Memo1.").arg(quoted) : QStringLiteral("Could not find %1 in Memo1.").arg(quoted));
         return;
     }
     m_foundPos += start - 1;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/TitleFilter.h"
 #include "browse/CurrentSlot.h"
 #include "browse/ViewSwitcher.h"
@@ -8,7 +9,10 @@
 
 TitleFilter::TitleFilter(ContentData &content, const ViewSwitcher &views, QWidget *countCaption,
                          std::function<void(const QString &)> showCount)
-    : m_content(content), m_views(views), m_countCaption(countCaption), m_showCount(std::move(showCount))
+    : m_content(content),
+      m_views(views),
+      m_countCaption(countCaption),
+      m_showCount(std::move(showCount))
 {
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -16,12 +17,12 @@ public:
     TitleFilter(ContentData &content, const ViewSwitcher &views, QWidget *countCaption,
                 std::function<void(const QString &)> showCount);
 
-    void textChanged(const QString &text);  // Edit1Change
-    void cancel();                          // SpeedButton5Click
+    void textChanged(const QString &text); // Edit1Change
+    void cancel();                         // SpeedButton5Click
 
 private:
     ContentData &m_content;
     const ViewSwitcher &m_views;
-    QWidget *m_countCaption;  // Label8
-    std::function<void(const QString &)> m_showCount;  // Label9
+    QWidget *m_countCaption;                          // Label8
+    std::function<void(const QString &)> m_showCount; // Label9
 };

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Checks.h"
 #include "JetDump.h"
 #include "JetWriter.h"
 #include "TestDatabase.h"
 
 #include "content/ContentData.h"
-#include "content/common/DataError.h"
 #include "content/Statements.h"
+#include "content/common/DataError.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -80,8 +81,8 @@ private slots:
     void recordsAsStoredInTheFile()
     {
         JetWriter writer(jetFixture("kalam-jet4.mdb"), "kolliyat");
-        const QString longAnswer = QString("سطری از پاسخ بلند\r\n").repeated(600);  // 21,000 bytes: a chain of pages
-        const QString pageLong = QString("پاسخ ").repeated(300);                       // 3,000 bytes: one page
+        const QString longAnswer = QString("سطری از پاسخ بلند\r\n").repeated(600); // 21,000 bytes: a chain of pages
+        const QString pageLong = QString("پاسخ ").repeated(300);                   // 3,000 bytes: one page
         const QVariant null;
         const QList<QVariantList> rows{
             {1, "عنوان یک", "", null, "پانوشت"},
@@ -107,7 +108,9 @@ private slots:
                 const QVariant read = q.query.value(r, c), want = expected[r][c];
                 QVERIFY2(read.isNull() == want.isNull() && read.toString().toUtf8() == want.toString().toUtf8(),
                          qPrintable(QString("record %1 field %2: %3 (%4 bytes), expected %5 (%6 bytes)")
-                                        .arg(r).arg(c).arg(read.isNull() ? "NULL" : read.toString().left(30))
+                                        .arg(r)
+                                        .arg(c)
+                                        .arg(read.isNull() ? "NULL" : read.toString().left(30))
                                         .arg(read.toString().toUtf8().size())
                                         .arg(want.isNull() ? "NULL" : want.toString().left(30))
                                         .arg(want.toString().toUtf8().size())));
@@ -151,13 +154,13 @@ private slots:
     void deletedTableIsLeftOut()
     {
         QByteArray bytes = fixtureBytes("kalam-jet4.mdb");
-        const int qelmOffset = 14 * 4096 + 14 + 2 * 27;  // Qelm's row in the page of the list of objects
+        const int qelmOffset = 14 * 4096 + 14 + 2 * 27; // Qelm's row in the page of the list of objects
         bytes[qelmOffset + 1] = char(quint8(bytes[qelmOffset + 1]) | 0x80);
         // Access counts the list's records one fewer then, in its definition on page 2.
         const int listCount = 2 * 4096 + 16;
-        QCOMPARE(quint8(bytes[listCount]), quint8(32));  // no borrow from the next byte
+        QCOMPARE(quint8(bytes[listCount]), quint8(32)); // no borrow from the next byte
         bytes[listCount] = char(quint8(bytes[listCount]) - 1);
-        bytes.replace(59114, 8, QByteArray("v\0a\0h\0y\0", 8));  // and named as a table that is there
+        bytes.replace(59114, 8, QByteArray("v\0a\0h\0y\0", 8)); // and named as a table that is there
         TestDatabase db(FileContent{bytes});
         ContentData content(kalamConnection);
         QStringList seen;
@@ -188,9 +191,7 @@ private slots:
         QTest::newRow("random bytes after the header") << noise << "the Access file is damaged";
         // Found by fuzzing: libmdb 1.0 dies of a segmentation fault on this one.
         QTest::newRow("catalog that crashes libmdb")
-            << patched({{8227, 127}, {8247, 127}, {8276, 73}, {8288, 141}, {8290, 128}, {8313, 75}, {8321, 143},
-                        {8343, 1}, {8357, 1}, {8378, 127}, {8391, 1}, {8932, 127}, {10034, 51}, {10080, 255},
-                        {10432, 1}, {10436, 134}, {10801, 255}, {11384, 255}, {11618, 127}})
+            << patched({{8227, 127}, {8247, 127}, {8276, 73}, {8288, 141}, {8290, 128}, {8313, 75}, {8321, 143}, {8343, 1}, {8357, 1}, {8378, 127}, {8391, 1}, {8932, 127}, {10034, 51}, {10080, 255}, {10432, 1}, {10436, 134}, {10801, 255}, {11384, 255}, {11618, 127}})
             << "the Access file is damaged";
         QByteArray ace = whole.left(60 * 4096);
         ace.replace(4, 15, "Standard ACE DB");
@@ -202,13 +203,13 @@ private slots:
         // A hole of zeros where a data page was (a download never finished,
         // a bad sector): libmdb skips the page and the topic shows no records.
         QByteArray hole = whole;
-        hole.replace(29 * 4096, 4096, QByteArray(4096, '\0'));  // the only data page of kolliyat
+        hole.replace(29 * 4096, 4096, QByteArray(4096, '\0')); // the only data page of kolliyat
         QTest::newRow("data page of zeros") << hole << "the Access file is damaged: the table \"kolliyat\" holds 6 "
                                                        "records, but only 0 of them can be read";
         // The same on a page of long values: libmdb hands on the zeros as text.
         QByteArray footnoteHole = whole, answerHole = whole;
-        footnoteHole.replace(39 * 4096, 4096, QByteArray(4096, '\0'));  // the footnote of ejaz 5
-        answerHole.replace(55 * 4096, 4096, QByteArray(4096, '\0'));    // the last piece of elm 4's long answer
+        footnoteHole.replace(39 * 4096, 4096, QByteArray(4096, '\0')); // the footnote of ejaz 5
+        answerHole.replace(55 * 4096, 4096, QByteArray(4096, '\0'));   // the last piece of elm 4's long answer
         QTest::newRow("long-value page of zeros")
             << footnoteHole << "the Access file is damaged: a long value of column \"pavaraghi\" in record 4 on page 36 "
                                "of the table \"ejaz\" is incomplete";
@@ -218,13 +219,13 @@ private slots:
         // A long answer whose chain of pages turns back on itself: libmdb
         // repeats the same piece until the length is reached.
         QByteArray loop = whole;
-        loop.replace(50 * 4096 + 0x14, 4, QByteArray("\0\x32\0\0", 4));  // the piece on page 50 goes on to page 50
+        loop.replace(50 * 4096 + 0x14, 4, QByteArray("\0\x32\0\0", 4)); // the piece on page 50 goes on to page 50
         QTest::newRow("long answer going round in circles")
             << loop << "the Access file is damaged: a long value of column \"pasokh\" in record 3 on page 44 of "
                        "the table \"elm\" is incomplete";
         // A damaged reference, not a file cut short: no Access file reaches that far.
         QByteArray farAway = whole;
-        farAway.replace(50 * 4096 + 0x14, 4, QByteArray("\0\0\0\x7f", 4));  // the piece on page 50 goes on to page 0x7f0000
+        farAway.replace(50 * 4096 + 0x14, 4, QByteArray("\0\0\0\x7f", 4)); // the piece on page 50 goes on to page 0x7f0000
         QTest::newRow("long answer going on to a page past any file's end")
             << farAway << "the Access file is damaged: a reference to a page in it is damaged (it refers to a page at "
                           "byte 34091302912, beyond the size any Access file can have)";
@@ -234,7 +235,7 @@ private slots:
         for (int id = 1; id <= 3; ++id)
             writer.addRow({id, "عنوان", "پرسش", "پاسخ", QVariant()});
         QByteArray mapHole = writer.file();
-        mapHole.replace(mapHole.size() - 4096, 4096, QByteArray(4096, '\0'));  // the last page: the bitmap
+        mapHole.replace(mapHole.size() - 4096, 4096, QByteArray(4096, '\0')); // the last page: the bitmap
         QTest::newRow("page of the usage map of zeros")
             << mapHole << "the Access file is damaged: the table \"kolliyat\" holds 3 records, but only 0 of them can be read";
         QTest::newRow("unknown format version") << patched({{0x14, 0x42}})
@@ -285,7 +286,7 @@ private slots:
         QCOMPARE(q.query.recordCount(), 4);
         sqlite3 *copy = q.connection.handle();
         q.query.replaceStatement(cancelStatement(Slot::Mostahab));
-        QCOMPARE(q.connection.handle(), copy);  // unchanged: not read again
+        QCOMPARE(q.connection.handle(), copy); // unchanged: not read again
 
         QFile::remove(db.path());
         QVERIFY(QFile::copy(jetFixture("kalam-jet4-empty.mdb"), db.path()));
@@ -321,8 +322,7 @@ private slots:
             return writer.file();
         };
         const QVariant null;
-        const QByteArray before = file({{1, "الف یکم", "پ", "پاسخ الف", null}, {2, "ب دوم", "پ", "پاسخ ب", null},
-                                        {3, "ج سوم", "پ", "پاسخ ج", null}});
+        const QByteArray before = file({{1, "الف یکم", "پ", "پاسخ الف", null}, {2, "ب دوم", "پ", "پاسخ ب", null}, {3, "ج سوم", "پ", "پاسخ ج", null}});
         const QByteArray after = file({{7, "ت تازه", "پ", "پاسخ ت", null}, {8, "ث دیگر", "پ", "پاسخ ث", null}});
         TestDatabase db(FileContent{before});
         Connection connection;
@@ -368,7 +368,7 @@ private slots:
 
         q.query.cancel();
         QVERIFY(errorOf([&] { q.query.deleteRecord(); }).startsWith("Qkolliyat: Cannot delete the record: the database "
-                                                                  "\"kalam.mdb\" is read-only"));
+                                                                    "\"kalam.mdb\" is read-only"));
         q.query.append();
         q.query.setFieldText("kholase", "تازه");
         QVERIFY(errorOf([&] { q.query.post(); }).contains("is read-only: it is a Microsoft Access file"));

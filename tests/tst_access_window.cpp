@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Checks.h"
 #include "JetDump.h"
 #include "WindowFixture.h"
@@ -51,8 +52,7 @@ private slots:
     void missingObjectsAtStartUp()
     {
         WindowFixture f(fixture("kalam-jet4-missing.mdb"));
-        QCOMPARE(f.boxes.texts(), (QStringList{"ADOTable4: no such table: Qpayambaran.",
-                                                "Qmotefar: no such table: mohamad."}));
+        QCOMPARE(f.boxes.texts(), (QStringList{"ADOTable4: no such table: Qpayambaran.", "Qmotefar: no such table: mohamad."}));
         for (const Dialogs::Box &box : std::as_const(f.boxes.boxes))
             QCOMPARE(box.title, QString("Ostravel"));
         f.boxes.clear();
@@ -70,7 +70,7 @@ private slots:
     void lostDataPageIsReportedNamingTheTable()
     {
         FileContent damaged = fixture("kalam-jet4.mdb");
-        damaged.bytes.replace(57 * 4096, 4096, QByteArray(4096, '\0'));  // the data page of payambaran
+        damaged.bytes.replace(57 * 4096, 4096, QByteArray(4096, '\0')); // the data page of payambaran
         WindowFixture f(damaged);
         QCOMPARE(f.boxes.boxes.size(), 15);
         for (const QString &text : f.boxes.texts())
@@ -86,7 +86,7 @@ private slots:
     void titleFilter_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QList<int>>("records");  // kolliyat ids, in order
+        QTest::addColumn<QList<int>>("records"); // kolliyat ids, in order
         QTest::newRow("single quote") << "'" << QList<int>{3};
         QTest::newRow("quoted word") << "'توحيد'" << QList<int>{3};
         QTest::newRow("percent sign in the text") << "۱۰۰%" << QList<int>{4};
@@ -129,7 +129,7 @@ private slots:
     {
         QTest::addColumn<QString>("term");
         QTest::addColumn<bool>("inAnswers");
-        QTest::addColumn<QList<int>>("records");  // pnabovat ids
+        QTest::addColumn<QList<int>>("records"); // pnabovat ids
         QTest::newRow("only in answers, in answers") << "عصمت" << true << QList<int>{1, 3, 6};
         QTest::newRow("only in answers, in questions") << "عصمت" << false << QList<int>{};
         QTest::newRow("another word of answers") << "بشارت" << true << QList<int>{2, 5};
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(f.find<Query>("Qkolliyat")->state(), Dataset::State::Edit);
 
         f.boxes.clear();
-        f.click("SpeedButton2");  // tried again, refused again
+        f.click("SpeedButton2"); // tried again, refused again
         QCOMPARE(f.boxes.texts().size(), 1);
         QCOMPARE(answer->storedText(), typed);
         f.window.reset();

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int pageSize = 4096;  // Jet 4
+constexpr int pageSize = 4096; // Jet 4
 
 QByteArray fixtureBytes(const QString &name)
 {
@@ -119,7 +119,7 @@ private slots:
     void everyDamageIsRefusedOrChangesNothing_data()
     {
         QTest::addColumn<QString>("fixture");
-        QTest::addColumn<int>("from");  // where in each page the damage starts
+        QTest::addColumn<int>("from"); // where in each page the damage starts
         QTest::addColumn<int>("size");
         QTest::newRow("complete: each page zeroed") << "kalam-jet4" << 0 << pageSize;
         QTest::newRow("two objects missing: each page zeroed") << "kalam-jet4-missing" << 0 << pageSize;
@@ -148,7 +148,7 @@ private slots:
                 silentLosses << QStringLiteral("page %1: %2").arg(page).arg(outcome.text);
         }
         QVERIFY2(silentLosses.isEmpty(), qPrintable(silentLosses.join('\n')));
-        QVERIFY(refused > 0);  // the damage was seen at all
+        QVERIFY(refused > 0); // the damage was seen at all
     }
 
     // Random bytes over each table's usage map, several times over.

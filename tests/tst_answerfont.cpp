@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
 #include "controls/DBMemo.h"
@@ -29,7 +30,7 @@ Look lookOf(const QWidget *widget)
 {
     const QFont f = widget->font();
     return {f.family(), f.pixelSize(), widget->palette().color(QPalette::Text),
-            f.bold(),   f.italic(),    f.underline(),
+            f.bold(), f.italic(), f.underline(),
             f.strikeOut()};
 }
 
@@ -222,7 +223,7 @@ private slots:
         f.click("Label1");
         const Look changed{"DejaVu Serif", 16, Qt::red, true};
         QCOMPARE(lookOf(f.find("Memopakolliyat")), changed);
-        f.click("SpeedButton2");  // another record keeps the font too
+        f.click("SpeedButton2"); // another record keeps the font too
         QCOMPARE(lookOf(f.find("Memopakolliyat")), changed);
         f.click("SpeedButton7");
         QCOMPARE(describe(f.boxes.fontsOffered.last()), QString("DejaVu Serif 12pt b--- #ff0000"));
@@ -234,12 +235,24 @@ private slots:
         QTest::addColumn<QString>("show");
         QTest::addColumn<QString>("slot");
         QTest::addColumn<QString>("dialog");
-        QTest::newRow("moghadamat") << "Label3" << "moghadamat" << "FontDialog2";
-        QTest::newRow("vajeb") << "Label6" << "vajeb" << "FontDialog3";
-        QTest::newRow("mostahab") << "Label4" << "mostahab" << "FontDialog4";
-        QTest::newRow("namaz") << "Label5" << "namaz" << "FontDialog5";
-        QTest::newRow("motefar") << "Label7" << "motefar" << "FontDialog6";
-        QTest::newRow("pnamaz in the search view") << "SpeedButton8" << "pnamaz" << "FontDialog7";
+        QTest::newRow("moghadamat") << "Label3"
+                                    << "moghadamat"
+                                    << "FontDialog2";
+        QTest::newRow("vajeb") << "Label6"
+                               << "vajeb"
+                               << "FontDialog3";
+        QTest::newRow("mostahab") << "Label4"
+                                  << "mostahab"
+                                  << "FontDialog4";
+        QTest::newRow("namaz") << "Label5"
+                               << "namaz"
+                               << "FontDialog5";
+        QTest::newRow("motefar") << "Label7"
+                                 << "motefar"
+                                 << "FontDialog6";
+        QTest::newRow("pnamaz in the search view") << "SpeedButton8"
+                                                   << "pnamaz"
+                                                   << "FontDialog7";
     }
     void settingsButtonUsesTheShownSlotsDialog()
     {
@@ -285,10 +298,10 @@ private slots:
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
         auto *colours = chooser.findChild<QComboBox *>("colour");
-        colours->setCurrentIndex(3);  // not by the user
+        colours->setCurrentIndex(3); // not by the user
         QCOMPARE(chooser.choice().colour, QColor(0x12, 0x34, 0x56));
         colours->setCurrentIndex(0);
-        QTest::keyClick(colours, Qt::Key_Down);  // the user moves to the next entry
+        QTest::keyClick(colours, Qt::Key_Down); // the user moves to the next entry
         QCOMPARE(colours->currentText(), QString("سیاه"));
         QCOMPARE(chooser.choice().colour, QColor(Qt::black));
     }
@@ -310,12 +323,24 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("spoken");
-        QTest::newRow("family") << "family" << "نام قلم:" << "DejaVu Sans";
-        QTest::newRow("style") << "style" << "سبک:" << "معمولی";
-        QTest::newRow("size") << "size" << "اندازه:" << "اندازه";
-        QTest::newRow("underline") << "underline" << "" << "زیرخط";
-        QTest::newRow("strike-out") << "strikeOut" << "" << "خط‌خورده";
-        QTest::newRow("colour") << "colour" << "رنگ:" << "سیاه";
+        QTest::newRow("family") << "family"
+                                << "نام قلم:"
+                                << "DejaVu Sans";
+        QTest::newRow("style") << "style"
+                               << "سبک:"
+                               << "معمولی";
+        QTest::newRow("size") << "size"
+                              << "اندازه:"
+                              << "اندازه";
+        QTest::newRow("underline") << "underline"
+                                   << ""
+                                   << "زیرخط";
+        QTest::newRow("strike-out") << "strikeOut"
+                                    << ""
+                                    << "خط‌خورده";
+        QTest::newRow("colour") << "colour"
+                                << "رنگ:"
+                                << "سیاه";
     }
     void controlsAreReadAloud()
     {

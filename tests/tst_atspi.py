@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader reads of the kalam program over the accessibility bus.
 
 Starts the real program on a copy of the sample database in a private X

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ContentFixture.h"
 #include "DialogRecorder.h"
 #include "JetDump.h"
@@ -29,7 +30,14 @@ const QStringList datasets{"ADOTable1", "Qkolliyat", "ADOTable2", "Qmoghadamat",
                            "Qmostahab", "ADOTable5", "Qnamaz", "ADOTable6", "Qmotefar", "ADOTable7", "qpnamaz"};
 
 // What the file is made into before the program starts.
-enum class Kind { Bytes, Folder, Pipe, Unreadable, ReadOnly, ReadOnlyFolder };
+enum class Kind {
+    Bytes,
+    Folder,
+    Pipe,
+    Unreadable,
+    ReadOnly,
+    ReadOnlyFolder,
+};
 
 // An SQLite file made from SQL, with pragmas run before it (page size, encoding).
 QByteArray sqliteFile(const QString &sql, const QString &before = {}, const QString &after = {})
@@ -52,10 +60,11 @@ QByteArray sqliteFile(const QString &sql, const QString &before = {}, const QStr
 QString extraColumnsSql(const QString &tableOption)
 {
     return "CREATE TABLE kolliyat (shomare TEXT NOT NULL, pasokh TEXT, vazn REAL, kholase TEXT, tasvir BLOB, "
-           "porsesh TEXT, pavaraghi TEXT, PRIMARY KEY (shomare DESC)) " + tableOption + ";"
-           "INSERT INTO kolliyat VALUES ('c', 'پاسخ سوم', 0.5, 'نماز', x'00ff', 'پرسش', 'منبع');"
-           "INSERT INTO kolliyat VALUES ('b', 'پاسخ دوم', NULL, 'نان', NULL, NULL, NULL);"
-           "INSERT INTO kolliyat VALUES ('a', 'پاسخ اول', 1e300, 'آب', x'', '', '');";
+           "porsesh TEXT, pavaraghi TEXT, PRIMARY KEY (shomare DESC)) "
+        + tableOption + ";"
+                        "INSERT INTO kolliyat VALUES ('c', 'پاسخ سوم', 0.5, 'نماز', x'00ff', 'پرسش', 'منبع');"
+                        "INSERT INTO kolliyat VALUES ('b', 'پاسخ دوم', NULL, 'نان', NULL, NULL, NULL);"
+                        "INSERT INTO kolliyat VALUES ('a', 'پاسخ اول', 1e300, 'آب', x'', '', '');";
 }
 
 // kolliyat with NULL in every field of every record but one title.
@@ -128,10 +137,7 @@ public:
             // Root reads whatever the mode says: the program then runs as nobody.
             QFile::setPermissions(m_db.path(), {});
             if (geteuid() == 0) {
-                QFile::setPermissions(m_db.folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                         | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                                         | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                                         | QFileDevice::ExeOther);
+                QFile::setPermissions(m_db.folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
                 m_droppedRoot = seteuid(65534) == 0;
                 if (!m_droppedRoot)
                     qFatal("cannot take the user id of nobody");
@@ -163,8 +169,7 @@ private:
         m_folderReadOnly = true;
         if (geteuid() == 0)
             return QProcess::execute("chattr", {readOnly ? "+i" : "-i", m_db.folder()}) == 0;
-        return QFile::setPermissions(m_db.folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                                        | (readOnly ? QFileDevice::Permissions() : QFileDevice::WriteOwner));
+        return QFile::setPermissions(m_db.folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | (readOnly ? QFileDevice::Permissions() : QFileDevice::WriteOwner));
     }
 
     TestDatabase m_db;
@@ -361,7 +366,7 @@ private slots:
     void editLandsInTheRecordShown_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("record");  // how the test finds the second record in the file
+        QTest::addColumn<QString>("record"); // how the test finds the second record in the file
         const QString sample = TestDatabase::sampleSql();
         QTest::newRow("WAL mode") << sqliteFile(sample, {}, "PRAGMA journal_mode = WAL;") << "id = 2";
         QTest::newRow("pages of 512 bytes") << sqliteFile(sample, "PRAGMA page_size = 512;") << "id = 2";
@@ -399,8 +404,7 @@ private slots:
             QCOMPARE(w.boxes.texts(), QStringList());
             QCOMPARE(fromFile("SELECT pasokh" + where), text);
             QCOMPARE(fromFile("SELECT quote(kholase) || quote(porsesh) || quote(pavaraghi)" + where), others);
-            QCOMPARE(fromFile("SELECT count(*) FROM kolliyat WHERE pasokh = " + QStringLiteral("'%1'").arg(
-                                  QString(text).replace("'", "''"))),
+            QCOMPARE(fromFile("SELECT count(*) FROM kolliyat WHERE pasokh = " + QStringLiteral("'%1'").arg(QString(text).replace("'", "''"))),
                      QString("1"));
         }
         QCOMPARE(QDir(file.folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"kalam.mdb"});
@@ -418,8 +422,8 @@ private slots:
             << contentFixtureSql({"kolliyat"}) << QStringList{"Qkolliyat: no such table: kolliyat."};
         QTest::newRow("a field")
             << contentFixtureSql({"kolliyat"})
-                   + "CREATE TABLE kolliyat (id INTEGER PRIMARY KEY, kholase TEXT, porsesh TEXT, pasokh TEXT);"
-                     "INSERT INTO kolliyat (kholase) VALUES ('نان');"
+                + "CREATE TABLE kolliyat (id INTEGER PRIMARY KEY, kholase TEXT, porsesh TEXT, pasokh TEXT);"
+                  "INSERT INTO kolliyat (kholase) VALUES ('نان');"
             << QStringList{"Memomankolliyat: Field 'pavaraghi' not found."};
         QTest::newRow("every object of two slots")
             << contentFixtureSql({"Qelm", "elm", "Qpnabovat", "pnabovat"})

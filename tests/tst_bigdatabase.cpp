@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark's large databases: they must open in the program like an
 // edition's file and hold text shaped like a grown collection, the same every time.
 #include "Checks.h"
@@ -69,7 +70,7 @@ void TestBigDatabase::opensAsAnEditionDatabase()
 
 void TestBigDatabase::textIsShapedLikeACollection_data()
 {
-    QTest::addColumn<QString>("condition");  // no row of any content table may meet it
+    QTest::addColumn<QString>("condition"); // no row of any content table may meet it
 
     QTest::newRow("title of about 40 characters") << "length(kholase) NOT BETWEEN 30 AND 55";
     QTest::newRow("title on one line") << "instr(kholase, char(13)) OR instr(kholase, char(10))";
@@ -106,7 +107,7 @@ void TestBigDatabase::sameSeedSameFile()
     const QString first = m_dir.filePath(QStringLiteral("first.mdb"));
     const QString second = m_dir.filePath(QStringLiteral("second.mdb"));
     writeBigDatabase(first.toStdString(), 100, 7);
-    writeBigDatabase(second.toStdString(), 300);  // replaced below
+    writeBigDatabase(second.toStdString(), 300); // replaced below
     writeBigDatabase(second.toStdString(), 100, 7);
     QCOMPARE(number(second, QStringLiteral("SELECT count(*) FROM pnabovat")), 100);
     QCOMPARE(fileHash(first), fileHash(second));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
 #include "content/Query.h"
@@ -44,7 +45,7 @@ class BrowseTest : public QObject
         for (const QString &s : topicSuffixes + QStringList{"pnamaz"})
             for (const QString &prefix : viewPrefixes) {
                 if (prefix == "DB" && s == "pnamaz")
-                    continue;  // inside the panel, shown with it
+                    continue; // inside the panel, shown with it
                 QCOMPARE_NE(f.shown(memoName(prefix, s)), s != suffix);
             }
         QCOMPARE(f.shown("Panel1"), suffix == "pnamaz");
@@ -56,12 +57,18 @@ private slots:
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<int>("markerTop");
-        QTest::newRow("Label1") << "Label1" << "kolliyat" << 107;
-        QTest::newRow("Label3") << "Label3" << "moghadamat" << 142;
-        QTest::newRow("Label6") << "Label6" << "vajeb" << 176;
-        QTest::newRow("Label4") << "Label4" << "mostahab" << 210;
-        QTest::newRow("Label5") << "Label5" << "namaz" << 243;
-        QTest::newRow("Label7") << "Label7" << "motefar" << 277;
+        QTest::newRow("Label1") << "Label1"
+                                << "kolliyat" << 107;
+        QTest::newRow("Label3") << "Label3"
+                                << "moghadamat" << 142;
+        QTest::newRow("Label6") << "Label6"
+                                << "vajeb" << 176;
+        QTest::newRow("Label4") << "Label4"
+                                << "mostahab" << 210;
+        QTest::newRow("Label5") << "Label5"
+                                << "namaz" << 243;
+        QTest::newRow("Label7") << "Label7"
+                                << "motefar" << 277;
     }
     void topicLinks()
     {
@@ -70,7 +77,7 @@ private slots:
         QFETCH(int, markerTop);
         WindowFixture f;
         verifyOnlyShown(f, "kolliyat");
-        f.click("Label7");  // from another topic
+        f.click("Label7"); // from another topic
         f.click(link);
         verifyOnlyShown(f, suffix);
         QCOMPARE(f.find("Image2")->pos(), QPoint(658, markerTop));
@@ -93,7 +100,7 @@ private slots:
         f.click("Label1");
         QCOMPARE(f.titleShown("kolliyat"), third);
         QCOMPARE(f.gridCurrentRow("DBkolliyat"), 2);
-        f.click("Label1");  // the shown slot's own link changes nothing
+        f.click("Label1"); // the shown slot's own link changes nothing
         QCOMPARE(f.titleShown("kolliyat"), third);
         f.click("Label3");
         QCOMPARE(f.titleShown("moghadamat"), lastEjaz);
@@ -138,7 +145,7 @@ private slots:
 
         f.clickInto("Memopakolliyat");
         f.click("Label3");
-        QCOMPARE(QApplication::focusWidget(), f.window.get());  // the focused memo was hidden
+        QCOMPARE(QApplication::focusWidget(), f.window.get()); // the focused memo was hidden
         switchAwayAndBack();
         QCOMPARE(QApplication::focusWidget(), filter);
         QCOMPARE(filter->selectedText(), QStringLiteral("روزه"));
@@ -158,7 +165,7 @@ private slots:
         QCOMPARE(f.find("Image2")->pos(), QPoint(658, 107));
 
         f.click("SpeedButton8");
-        f.click("Label7");  // a link closes the search view
+        f.click("Label7"); // a link closes the search view
         verifyOnlyShown(f, "motefar");
         QCOMPARE(f.find("Image2")->pos(), QPoint(658, 277));
     }
@@ -174,7 +181,7 @@ private slots:
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(f.find(button));
             QVERIFY(iface->state().invisible);
             iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-            QTest::qWait(250);  // a press is a click a moment later
+            QTest::qWait(250); // a press is a click a moment later
         }
         verifyOnlyShown(f, "vajeb");
         QCOMPARE(f.find("Image2")->pos(), QPoint(658, 176));
@@ -184,15 +191,22 @@ private slots:
 
     void navigationButtons_data()
     {
-        QTest::addColumn<QString>("clicks");  // 1 previous, 2 next, 3 first, 4 last, D double-click on next
-        QTest::addColumn<QString>("row");     // expected row, or "last" / "last-1"
-        QTest::newRow("next") << "2" << "1";
-        QTest::newRow("next, last, next") << "242" << "last";
-        QTest::newRow("previous at the start") << "1" << "0";
-        QTest::newRow("previous after first") << "231" << "0";
-        QTest::newRow("first on the first") << "3" << "0";
-        QTest::newRow("last then previous") << "41" << "last-1";
-        QTest::newRow("double-click moves twice") << "D" << "2";
+        QTest::addColumn<QString>("clicks"); // 1 previous, 2 next, 3 first, 4 last, D double-click on next
+        QTest::addColumn<QString>("row");    // expected row, or "last" / "last-1"
+        QTest::newRow("next") << "2"
+                              << "1";
+        QTest::newRow("next, last, next") << "242"
+                                          << "last";
+        QTest::newRow("previous at the start") << "1"
+                                               << "0";
+        QTest::newRow("previous after first") << "231"
+                                              << "0";
+        QTest::newRow("first on the first") << "3"
+                                            << "0";
+        QTest::newRow("last then previous") << "41"
+                                            << "last-1";
+        QTest::newRow("double-click moves twice") << "D"
+                                                  << "2";
     }
     void navigationButtons()
     {
@@ -206,7 +220,8 @@ private slots:
                 f.click(QString("SpeedButton") + c);
         }
         const int count = f.db.count("SELECT count(*) FROM kolliyat");
-        const int expected = row == "last" ? count - 1 : row == "last-1" ? count - 2 : row.toInt();
+        const int expected = row == "last" ? count - 1 : row == "last-1" ? count - 2
+                                                                         : row.toInt();
         QCOMPARE(f.gridCurrentRow("DBkolliyat"), expected);
         QCOMPARE(f.titleShown("kolliyat"), f.db.scalar(QString("SELECT kholase FROM kolliyat LIMIT 1 OFFSET %1").arg(expected)));
         QCOMPARE(f.find<DBMemo>("Memopakolliyat")->storedText(),
@@ -258,7 +273,7 @@ private slots:
         QVERIFY(f.boxes.boxes.isEmpty());
 
         f.db.exec("ALTER TABLE kolliyat RENAME TO kolliyat_old;");
-        QTest::keyClick(f.find("Edit1"), Qt::Key_Backspace);  // the filter fails: the query stays closed
+        QTest::keyClick(f.find("Edit1"), Qt::Key_Backspace); // the filter fails: the query stays closed
         QCOMPARE(f.boxes.texts().size(), 1);
         f.boxes.clear();
         f.click("SpeedButton2");
@@ -276,7 +291,7 @@ private slots:
         typeText(answer, "سطر تازه");
         const QString typed = answer->storedText();
         QVERIFY(typed.endsWith(" افزوده\r\nسطر تازه"));
-        QVERIFY(f.db.scalar("SELECT pasokh FROM kolliyat LIMIT 1") != typed);  // not yet written
+        QVERIFY(f.db.scalar("SELECT pasokh FROM kolliyat LIMIT 1") != typed); // not yet written
         f.click("SpeedButton2");
         QCOMPARE(f.db.scalar("SELECT pasokh FROM kolliyat LIMIT 1"), typed);
         f.reopen();
@@ -349,12 +364,12 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Down);
         QCOMPARE(f.gridRows("DBkolliyat"), count + 1);
         QCOMPARE(f.titleShown("kolliyat"), QString());
-        QTest::keyClick(grid, Qt::Key_Up);  // left empty: dropped
+        QTest::keyClick(grid, Qt::Key_Up); // left empty: dropped
         QCOMPARE(f.gridRows("DBkolliyat"), count);
         QCOMPARE(f.db.count("SELECT count(*) FROM kolliyat"), count);
 
         QTest::keyClick(grid, Qt::Key_Down);
-        typeText(grid, "پ");  // typing starts the editor, which takes the rest
+        typeText(grid, "پ"); // typing starts the editor, which takes the rest
         typeText(QApplication::focusWidget(), "رسش نو");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         f.click("SpeedButton3");

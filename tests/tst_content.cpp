@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Checks.h"
 #include "ContentFixture.h"
 #include "DialogRecorder.h"
 #include "TestDatabase.h"
 
 #include "content/ContentData.h"
-#include "content/common/DataError.h"
 #include "content/Statements.h"
+#include "content/common/DataError.h"
 #include "controls/Dialogs.h"
 
 #include <QCryptographicHash>
@@ -81,7 +82,7 @@ private slots:
 
     void badFileGivesFifteenReports_data()
     {
-        QTest::addColumn<QByteArray>("content");   // file bytes; "<none>" for no file, "<dir>" for a folder
+        QTest::addColumn<QByteArray>("content"); // file bytes; "<none>" for no file, "<dir>" for a folder
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << QByteArray("<none>") << "there is no such file";
         QTest::newRow("folder") << QByteArray("<dir>") << "it is a folder";
@@ -126,8 +127,8 @@ private slots:
             QVERIFY2(reports[i].contains("\"kalam.mdb\""), qPrintable(reports[i]));
             QVERIFY2(reports[i].contains(reason), qPrintable(reports[i]));
         }
-        QCOMPARE(exists, content != "<none>");   // never created
-        QCOMPARE(after, before);                 // never changed
+        QCOMPARE(exists, content != "<none>"); // never created
+        QCOMPARE(after, before);               // never changed
     }
 
     // The start of the file is sound, so the connection opens; the damage
@@ -178,8 +179,7 @@ private slots:
 
     void missingFieldNamesControlAndField()
     {
-        TestDatabase db(contentFixtureSql({"kolliyat"}) +
-                        "CREATE TABLE kolliyat (id INTEGER PRIMARY KEY, kholase TEXT, porsesh TEXT, pasokh TEXT);");
+        TestDatabase db(contentFixtureSql({"kolliyat"}) + "CREATE TABLE kolliyat (id INTEGER PRIMARY KEY, kholase TEXT, porsesh TEXT, pasokh TEXT);");
         ContentData content(kalamConnection);
         content.source(Slot::Kolliyat)->bind("DBTextkolliyat", "kholase");
         content.source(Slot::Kolliyat)->bind("Memomankolliyat", "pavaraghi");
@@ -189,7 +189,7 @@ private slots:
     // --- moving --------------------------------------------------------------
     void moves_data()
     {
-        QTest::addColumn<QString>("moves");  // f=first p=prior n=next l=last
+        QTest::addColumn<QString>("moves"); // f=first p=prior n=next l=last
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("current");
         QTest::newRow("next from the start") << "n" << 3 << 1;
@@ -210,10 +210,14 @@ private slots:
         TestDatabase db(contentFixtureSql({}, rows));
         OneQuery q;
         for (QChar m : moves) {
-            if (m == 'f') q.query.first();
-            if (m == 'p') q.query.prior();
-            if (m == 'n') q.query.next();
-            if (m == 'l') q.query.last();
+            if (m == 'f')
+                q.query.first();
+            if (m == 'p')
+                q.query.prior();
+            if (m == 'n')
+                q.query.next();
+            if (m == 'l')
+                q.query.last();
         }
         QCOMPARE(q.query.currentRow(), current);
         QCOMPARE(q.query.fieldText("kholase"), current < 0 ? QString() : QString("عنوان %1 kolliyat").arg(current + 1));
@@ -225,7 +229,7 @@ private slots:
         OneQuery q;
         QSignalSpy moved(&q.query, &Dataset::currentChanged);
         q.query.last();
-        q.query.replaceStatement(filterStatement(Slot::Kolliyat, "1"));  // 1, 10, 11, 12
+        q.query.replaceStatement(filterStatement(Slot::Kolliyat, "1")); // 1, 10, 11, 12
         QCOMPARE(q.query.sql(), QStringList{filterStatement(Slot::Kolliyat, "1")});
         QCOMPARE(q.query.recordCount(), 4);
         QCOMPARE(q.query.currentRow(), 0);
@@ -247,7 +251,7 @@ private slots:
         QCOMPARE(errorOf([&] { q.query.recordCount(); }), QString("Qkolliyat: Cannot perform this operation on a closed dataset"));
         db.exec(contentFixtureSql({"ejaz", "elm", "payambaran", "vahy", "mohamad", "pnabovat", "Qkolliyat", "Qejaz",
                                    "Qelm", "Qpayambaran", "Qvahy", "Qmohamad", "Qpnabovat"}));
-        q.query.replaceStatement(cancelStatement(Slot::Kolliyat));  // the next run opens it again
+        q.query.replaceStatement(cancelStatement(Slot::Kolliyat)); // the next run opens it again
         QCOMPARE(q.query.recordCount(), 3);
     }
 
@@ -326,10 +330,14 @@ private slots:
         q.query.setFieldText("pasokh", answer);
         QCOMPARE(q.query.state(), Dataset::State::Edit);
         QCOMPARE(db.scalar("SELECT pasokh FROM kolliyat WHERE id = 1"), QString("پاسخ 1\r\nسطر دوم"));
-        if (move == "next") q.query.next();
-        if (move == "prior") q.query.prior();
-        if (move == "first") q.query.first();
-        if (move == "last") q.query.last();
+        if (move == "next")
+            q.query.next();
+        if (move == "prior")
+            q.query.prior();
+        if (move == "first")
+            q.query.first();
+        if (move == "last")
+            q.query.last();
         QCOMPARE(q.query.state(), Dataset::State::Browse);
         QCOMPARE(db.scalar("SELECT pasokh FROM kolliyat WHERE id = 1"), answer);
         QCOMPARE(db.scalar("SELECT kholase FROM kolliyat WHERE id = 1"), QString("عنوان 1 kolliyat"));
@@ -365,8 +373,10 @@ private slots:
     {
         QTest::addColumn<QString>("otherChange");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("changed by another program") << "UPDATE kolliyat SET porsesh = 'دیگری' WHERE id = 1" << "دیگری";
-        QTest::newRow("deleted by another program") << "DELETE FROM kolliyat WHERE id = 1" << "";
+        QTest::newRow("changed by another program") << "UPDATE kolliyat SET porsesh = 'دیگری' WHERE id = 1"
+                                                    << "دیگری";
+        QTest::newRow("deleted by another program") << "DELETE FROM kolliyat WHERE id = 1"
+                                                    << "";
     }
     void conflictingChangeIsNotOverwritten()
     {
@@ -429,7 +439,7 @@ private slots:
 
         sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(other);
-        q.query.next();  // the next move tries again
+        q.query.next(); // the next move tries again
         QCOMPARE(q.query.currentRow(), 1);
         QCOMPARE(db.scalar("SELECT pasokh FROM kolliyat WHERE id = 1"), QString("متن من"));
     }
@@ -514,7 +524,7 @@ private slots:
         OneQuery q;
         q.query.append();
         QCOMPARE(q.query.rowCount(), 4);
-        q.query.first();  // left unchanged: dropped
+        q.query.first(); // left unchanged: dropped
         QCOMPARE(q.query.rowCount(), 3);
         QCOMPARE(db.count("SELECT count(*) FROM kolliyat"), 3);
 
@@ -526,7 +536,7 @@ private slots:
         QCOMPARE(db.scalar("SELECT id FROM kolliyat WHERE kholase = 'عنوان نو'"), QString("4"));
         QCOMPARE(q.query.text(3, q.query.fieldIndex("id")), QString("4"));
 
-        q.query.last();  // the new record can be edited again, found by its assigned key
+        q.query.last(); // the new record can be edited again, found by its assigned key
         q.query.setFieldText("pasokh", "پاسخ نو");
         q.query.first();
         QCOMPARE(db.scalar("SELECT pasokh FROM kolliyat WHERE id = 4"), QString("پاسخ نو"));
@@ -579,10 +589,12 @@ private slots:
             << "CREATE TABLE k (id INTEGER PRIMARY KEY, kholase TEXT UNIQUE ON CONFLICT IGNORE, porsesh TEXT, "
                "pasokh TEXT, pavaraghi TEXT); INSERT INTO k SELECT * FROM kolliyat; DROP TABLE kolliyat; "
                "ALTER TABLE k RENAME TO kolliyat;"
-            << "edit" << "Qkolliyat: Cannot save the record: the database ignored it";
+            << "edit"
+            << "Qkolliyat: Cannot save the record: the database ignored it";
         QTest::newRow("a trigger that keeps records")
             << "CREATE TRIGGER keep BEFORE DELETE ON kolliyat BEGIN SELECT RAISE(IGNORE); END;"
-            << "delete" << "Qkolliyat: Cannot delete the record: the database ignored it";
+            << "delete"
+            << "Qkolliyat: Cannot delete the record: the database ignored it";
     }
     void changeTheTableLeavesOutIsNoConflict()
     {
@@ -607,14 +619,19 @@ private slots:
 
     void movingOffAnEmptyNewRecordSkipsNothing_data()
     {
-        QTest::addColumn<QString>("where");  // a = appended at the end, i = inserted before row 1
+        QTest::addColumn<QString>("where"); // a = appended at the end, i = inserted before row 1
         QTest::addColumn<QString>("move");
         QTest::addColumn<int>("row");
-        QTest::newRow("appended, previous") << "a" << "prior" << 2;
-        QTest::newRow("appended, next") << "a" << "next" << 2;
-        QTest::newRow("inserted, previous") << "i" << "prior" << 0;
-        QTest::newRow("inserted, next") << "i" << "next" << 1;
-        QTest::newRow("inserted, page down") << "i" << "page" << 2;
+        QTest::newRow("appended, previous") << "a"
+                                            << "prior" << 2;
+        QTest::newRow("appended, next") << "a"
+                                        << "next" << 2;
+        QTest::newRow("inserted, previous") << "i"
+                                            << "prior" << 0;
+        QTest::newRow("inserted, next") << "i"
+                                        << "next" << 1;
+        QTest::newRow("inserted, page down") << "i"
+                                             << "page" << 2;
     }
     void movingOffAnEmptyNewRecordSkipsNothing()
     {
@@ -630,9 +647,12 @@ private slots:
             q.query.next();
             q.query.insert();
         }
-        if (move == "prior") q.query.prior();
-        if (move == "next") q.query.next();
-        if (move == "page") q.query.moveBy(2);
+        if (move == "prior")
+            q.query.prior();
+        if (move == "next")
+            q.query.next();
+        if (move == "page")
+            q.query.moveBy(2);
         QCOMPARE(q.query.rowCount(), 3);
         QCOMPARE(q.query.currentRow(), row);
         QCOMPARE(q.query.fieldText("kholase"), QString("عنوان %1 kolliyat").arg(row + 1));
@@ -658,11 +678,13 @@ private slots:
     void equalRowsAreTold_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("file");  // rowid:pasokh of every row afterwards
+        QTest::addColumn<QString>("file"); // rowid:pasokh of every row afterwards
         QTest::addColumn<QStringList>("list");
-        QTest::newRow("edit") << "edit" << "1:پاسخ,2:تغییر,3:پاسخ"
+        QTest::newRow("edit") << "edit"
+                              << "1:پاسخ,2:تغییر,3:پاسخ"
                               << QStringList{"یک", "یک", "دو"};
-        QTest::newRow("delete") << "delete" << "1:پاسخ,3:پاسخ" << QStringList{"یک", "دو"};
+        QTest::newRow("delete") << "delete"
+                                << "1:پاسخ,3:پاسخ" << QStringList{"یک", "دو"};
     }
     void equalRowsAreTold()
     {
@@ -696,20 +718,29 @@ private slots:
         QTest::addColumn<QString>("write");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("title changed") << "title" << "تازه" << QStringList{"عنوان تازه"};
-        QTest::newRow("title changed twice") << "title twice" << "عنوان" << QStringList{"عنوان دوباره", "عنوان 2 kolliyat", "عنوان 3 kolliyat"};
-        QTest::newRow("record added") << "append" << "سرخط" << QStringList{"سرخط نو"};
-        QTest::newRow("record deleted") << "delete" << "عنوان" << QStringList{"عنوان 2 kolliyat", "عنوان 3 kolliyat"};
-        QTest::newRow("a trigger renamed another record") << "trigger" << "ماشه" << QStringList{"نام از ماشه"};
-        QTest::newRow("by another query of the connection") << "other query" << "دیگر" << QStringList{"عنوان دیگر"};
+        QTest::newRow("title changed") << "title"
+                                       << "تازه" << QStringList{"عنوان تازه"};
+        QTest::newRow("title changed twice") << "title twice"
+                                             << "عنوان" << QStringList{"عنوان دوباره", "عنوان 2 kolliyat", "عنوان 3 kolliyat"};
+        QTest::newRow("record added") << "append"
+                                      << "سرخط" << QStringList{"سرخط نو"};
+        QTest::newRow("record deleted") << "delete"
+                                        << "عنوان" << QStringList{"عنوان 2 kolliyat", "عنوان 3 kolliyat"};
+        QTest::newRow("a trigger renamed another record") << "trigger"
+                                                          << "ماشه" << QStringList{"نام از ماشه"};
+        QTest::newRow("by another query of the connection") << "other query"
+                                                            << "دیگر" << QStringList{"عنوان دیگر"};
         // A unique title that resolves conflicts by replacing: the record
         // holding the title before is deleted by the write.
-        QTest::newRow("a title that replaced another record") << "replace title" << "عنوان"
-                                                               << QStringList{"عنوان 1 kolliyat", "عنوان 3 kolliyat"};
-        QTest::newRow("a record added that replaced another") << "replace append" << "عنوان"
+        QTest::newRow("a title that replaced another record") << "replace title"
+                                                              << "عنوان"
+                                                              << QStringList{"عنوان 1 kolliyat", "عنوان 3 kolliyat"};
+        QTest::newRow("a record added that replaced another") << "replace append"
+                                                              << "عنوان"
                                                               << QStringList{"عنوان 1 kolliyat", "عنوان 3 kolliyat",
                                                                              "عنوان 2 kolliyat"};
-        QTest::newRow("a title the table makes of the question") << "generated" << "تازه"
+        QTest::newRow("a title the table makes of the question") << "generated"
+                                                                 << "تازه"
                                                                  << QStringList{"عنوان تازه"};
     }
     void ownWritesShowInTheNextFilter()
@@ -729,7 +760,7 @@ private slots:
                     "pasokh TEXT, pavaraghi TEXT); INSERT INTO k (id, porsesh, pasokh, pavaraghi) SELECT id, "
                     "porsesh, pasokh, pavaraghi FROM kolliyat; DROP TABLE kolliyat; ALTER TABLE k RENAME TO kolliyat;");
         OneQuery q;
-        q.query.replaceStatement(filterStatement(Slot::Kolliyat, "عنوان"));  // the titles are held
+        q.query.replaceStatement(filterStatement(Slot::Kolliyat, "عنوان")); // the titles are held
         if (write == "generated") {
             q.query.setFieldText("porsesh", "تازه");
             q.query.next();
@@ -784,7 +815,7 @@ private slots:
         QCOMPARE(q.query.fieldText("pasokh"), QString("پاسخ دیگری"));
         QCOMPARE(q.query.text(1, q.query.fieldIndex("kholase")), QString("عنوان دیگری"));
         q.query.setFieldText("porsesh", "پرسش من");
-        q.query.next();  // written: it was read as it is now
+        q.query.next(); // written: it was read as it is now
         QCOMPARE(db.scalar("SELECT porsesh FROM kolliyat WHERE id = 2"), QString("پرسش من"));
 
         QCOMPARE(q.query.currentRow(), 2);
@@ -839,7 +870,7 @@ private slots:
         OneQuery first, second;
         first.query.setFieldText("kholase", "از اولی");
         first.query.next();
-        QCOMPARE(second.query.fieldText("kholase"), QString("عنوان 1 kolliyat"));  // a snapshot until reopened
+        QCOMPARE(second.query.fieldText("kholase"), QString("عنوان 1 kolliyat")); // a snapshot until reopened
         second.query.replaceStatement(cancelStatement(Slot::Kolliyat));
         QCOMPARE(second.query.fieldText("kholase"), QString("از اولی"));
     }
@@ -849,13 +880,20 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "no such table: kolliyat" << "no such table: kolliyat.";
-        QTest::newRow("period") << "Done." << "Done.";
-        QTest::newRow("exclamation sorts before the period") << "Stop!" << "Stop!";
-        QTest::newRow("closing parenthesis") << "(x)" << "(x)";
-        QTest::newRow("slash sorts after") << "a/" << "a/.";
-        QTest::newRow("persian letter") << "پرونده پیدا نشد" << "پرونده پیدا نشد.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter") << "no such table: kolliyat"
+                                << "no such table: kolliyat.";
+        QTest::newRow("period") << "Done."
+                                << "Done.";
+        QTest::newRow("exclamation sorts before the period") << "Stop!"
+                                                             << "Stop!";
+        QTest::newRow("closing parenthesis") << "(x)"
+                                             << "(x)";
+        QTest::newRow("slash sorts after") << "a/"
+                                           << "a/.";
+        QTest::newRow("persian letter") << "پرونده پیدا نشد"
+                                        << "پرونده پیدا نشد.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void errorBoxText()
     {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "JetDump.h"
 #include "JetWriter.h"
 
@@ -156,7 +157,8 @@ private slots:
         const QString version = QStringLiteral("^ostravel-mdb2sqlite \\(Ostravel\\) \\d+\\.\\d+\\.\\d+\n$");
         QTest::newRow("--version") << "--version" << version;
         QTest::newRow("-v") << "-v" << version;
-        QTest::newRow("--help") << "--help" << "^Usage: ostravel-mdb2sqlite ACCESS-FILE NEW-FILE\n(.|\n)*  -v, --version  show the version\n$";
+        QTest::newRow("--help") << "--help"
+                                << "^Usage: ostravel-mdb2sqlite ACCESS-FILE NEW-FILE\n(.|\n)*  -v, --version  show the version\n$";
     }
     void printsAndEnds()
     {
@@ -207,30 +209,36 @@ private slots:
 
     void refusals_data()
     {
-        QTest::addColumn<QString>("input");     // a fixture, or a file name in the scratch folder
-        QTest::addColumn<QString>("output");    // "" for no second argument
-        QTest::addColumn<QByteArray>("existing");  // bytes of a file already at the output, or empty
+        QTest::addColumn<QString>("input");       // a fixture, or a file name in the scratch folder
+        QTest::addColumn<QString>("output");      // "" for no second argument
+        QTest::addColumn<QByteArray>("existing"); // bytes of a file already at the output, or empty
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
         const QString access = jetFixture("kalam-jet4.mdb");
         QTest::newRow("new file exists") << access << "kalam.mdb" << QByteArray("SQLite format 3\0 mine", 22) << 3
                                          << "ostravel-mdb2sqlite: \"%1/kalam.mdb\" exists already; give the name of a new file\n";
-        QTest::newRow("no such Access file") << "nothing.mdb" << "kalam.mdb" << QByteArray() << 1
+        QTest::newRow("no such Access file") << "nothing.mdb"
+                                             << "kalam.mdb" << QByteArray() << 1
                                              << "ostravel-mdb2sqlite: cannot read \"%1/nothing.mdb\": there is no such file\n";
-        QTest::newRow("not an Access file") << "notes.mdb" << "kalam.mdb" << QByteArray() << 1
+        QTest::newRow("not an Access file") << "notes.mdb"
+                                            << "kalam.mdb" << QByteArray() << 1
                                             << "ostravel-mdb2sqlite: \"%1/notes.mdb\" is not a Microsoft Access file\n";
-        QTest::newRow("damaged Access file") << "cut.mdb" << "kalam.mdb" << QByteArray() << 1
+        QTest::newRow("damaged Access file") << "cut.mdb"
+                                             << "kalam.mdb" << QByteArray() << 1
                                              << "ostravel-mdb2sqlite: cannot read \"%1/cut.mdb\": the Access file is "
                                                 "damaged: it is cut short (it refers to a page at byte 249856, but "
                                                 "ends at byte 245760)\n";
         // libmdb reads these without a word, leaving records or tables out.
-        QTest::newRow("data page lost") << "hole.mdb" << "kalam.mdb" << QByteArray() << 1
+        QTest::newRow("data page lost") << "hole.mdb"
+                                        << "kalam.mdb" << QByteArray() << 1
                                         << "ostravel-mdb2sqlite: cannot read \"%1/hole.mdb\": the Access file is damaged: "
                                            "the table \"payambaran\" holds 4 records, but only 0 of them can be read\n";
         QTest::newRow("page of the list of tables lost")
-            << "nolist.mdb" << "kalam.mdb" << QByteArray() << 1
+            << "nolist.mdb"
+            << "kalam.mdb" << QByteArray() << 1
             << "ostravel-mdb2sqlite: cannot read \"%1/nolist.mdb\": the Access file is damaged: the table \"MSysObjects\"";
-        QTest::newRow("column named twice") << "twice.mdb" << "kalam.mdb" << QByteArray() << 1
+        QTest::newRow("column named twice") << "twice.mdb"
+                                            << "kalam.mdb" << QByteArray() << 1
                                             << "ostravel-mdb2sqlite: cannot read \"%1/twice.mdb\": the table \"elm\" "
                                                "cannot be copied (duplicate column name: kholase)\n";
         QTest::newRow("folder missing") << access << "no/such/folder/kalam.mdb" << QByteArray() << 4

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogRecorder.h"
 #include "TestDatabase.h"
 
 #include "content/Connection.h"
-#include "content/common/DataError.h"
 #include "content/DataSource.h"
 #include "content/Query.h"
+#include "content/common/DataError.h"
 #include "controls/AccessibleControls.h"
 #include "controls/DBGrid.h"
 #include "controls/DBMemo.h"
@@ -23,7 +24,7 @@
 namespace {
 
 struct Record {
-    QString title, question, answer, notes;  // a null QString is NULL in the table
+    QString title, question, answer, notes; // a null QString is NULL in the table
 };
 
 // Record 1 has CR LF breaks, record 3 a lone LF and NULLs, record 4 starts with Latin letters.
@@ -162,7 +163,16 @@ struct Reader {
     QString openError;
 };
 
-enum Operation { Next, Last, NextAtLast, PriorAtFirst, MoveTo, Reopen, ReopenEmpty, Close };
+enum Operation {
+    Next,
+    Last,
+    NextAtLast,
+    PriorAtFirst,
+    MoveTo,
+    Reopen,
+    ReopenEmpty,
+    Close,
+};
 
 QString ink(const QImage &image, QRgb background, QRect *bounds)
 {
@@ -188,7 +198,7 @@ private slots:
     void controlsFollowTheCurrentRecord_data()
     {
         QTest::addColumn<int>("operation");
-        QTest::addColumn<int>("shown");  // 1-based record shown, 0 for none
+        QTest::addColumn<int>("shown"); // 1-based record shown, 0 for none
         QTest::addColumn<int>("rows");
         QTest::newRow("next") << int(Next) << 2 << 4;
         QTest::newRow("last") << int(Last) << 4 << 4;
@@ -207,16 +217,33 @@ private slots:
         Reader reader;
         QCOMPARE(reader.openError, QString());
         Query &query = reader.query;
-        query.next();  // start off the first record
+        query.next(); // start off the first record
         switch (Operation(operation)) {
-        case Next: break;
-        case Last: query.last(); break;
-        case NextAtLast: query.last(); query.next(); break;
-        case PriorAtFirst: query.first(); query.prior(); break;
-        case MoveTo: query.moveTo(2); break;
-        case Reopen: query.replaceStatement("SELECT * FROM t WHERE id >= 3"); break;
-        case ReopenEmpty: query.replaceStatement("SELECT * FROM t WHERE id > 99"); break;
-        case Close: query.close(); break;
+        case Next:
+            break;
+        case Last:
+            query.last();
+            break;
+        case NextAtLast:
+            query.last();
+            query.next();
+            break;
+        case PriorAtFirst:
+            query.first();
+            query.prior();
+            break;
+        case MoveTo:
+            query.moveTo(2);
+            break;
+        case Reopen:
+            query.replaceStatement("SELECT * FROM t WHERE id >= 3");
+            break;
+        case ReopenEmpty:
+            query.replaceStatement("SELECT * FROM t WHERE id > 99");
+            break;
+        case Close:
+            query.close();
+            break;
         }
 
         const Record expected = shown ? records[shown - 1] : Record{};
@@ -292,11 +319,11 @@ private slots:
         // Grabbed from the window, so that what lies beneath the control shows.
         QImage image = window.grab(title->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(ink(image, background, &bounds), QString());
-        QCOMPARE(image.pixel(0, image.height() - 1), background);  // the window shows through
+        QCOMPARE(image.pixel(0, image.height() - 1), background); // the window shows through
         QVERIFY2(bounds.right() >= image.width() - 4, qPrintable(QString("text ends at %1").arg(bounds.right())));
         QVERIFY2(bounds.left() > 10, "short text should leave the left side empty");
 
-        query.next();  // a title far wider than the control stays on one clipped line
+        query.next(); // a title far wider than the control stays on one clipped line
         image = window.grab(title->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(ink(image, background, &bounds), QString());
         QVERIFY(bounds.left() <= 6);
@@ -334,15 +361,15 @@ private slots:
         const QRectF drawn = line.naturalTextRect();
         QVERIFY2(drawn.right() >= line.width() - 1, "the line is not right-aligned");
         QVERIFY(drawn.left() > 10);
-        if (record == 4)  // the closing period of a right-to-left line goes to its left end
+        if (record == 4) // the closing period of a right-to-left line goes to its left end
             QVERIFY(line.cursorToX(0) > drawn.left() + 1);
     }
 
     void memoWritesBackWhatWasTyped_data()
     {
         QTest::addColumn<int>("record");
-        QTest::addColumn<int>("line");    // the caret goes to the start of this line, or -1 for the end
-        QTest::addColumn<QString>("typed");  // \n is Return, \b is Backspace
+        QTest::addColumn<int>("line");      // the caret goes to the start of this line, or -1 for the end
+        QTest::addColumn<QString>("typed"); // \n is Return, \b is Backspace
         QTest::addColumn<QString>("stored");
         QTest::newRow("new line in CR LF text") << 1 << -1 << "\nآخر"
                                                 << records[0].answer + "\r\nآخر";
@@ -350,8 +377,10 @@ private slots:
                                                    << "پاسخ یک\r\nب سطر دوم\r\nسطر سوم";
         QTest::newRow("backspace joins CR LF lines") << 1 << 2 << "\b"
                                                      << "پاسخ یک\r\nسطر دومسطر سوم";
-        QTest::newRow("new line in lone LF text") << 3 << -1 << "\nسه" << "خط یک\nخط دو\nسه";
-        QTest::newRow("new line in text without breaks") << 2 << -1 << "\nادامه" << "پاسخ دو\r\nادامه";
+        QTest::newRow("new line in lone LF text") << 3 << -1 << "\nسه"
+                                                  << "خط یک\nخط دو\nسه";
+        QTest::newRow("new line in text without breaks") << 2 << -1 << "\nادامه"
+                                                         << "پاسخ دو\r\nادامه";
     }
     void memoWritesBackWhatWasTyped()
     {
@@ -378,7 +407,7 @@ private slots:
 
         QCOMPARE(memo->storedText(), stored);
         QCOMPARE(reader.query.state(), Dataset::State::Edit);
-        QCOMPARE(reader.file("pasokh", record), records[record - 1].answer);  // not written yet
+        QCOMPARE(reader.file("pasokh", record), records[record - 1].answer); // not written yet
         reader.query.next();
         QCOMPARE(reader.file("pasokh", record), stored);
         reader.query.moveTo(record - 1);
@@ -390,9 +419,9 @@ private slots:
     void memoKeepsTheLinesBetweenALoneCrAndALoneLf_data()
     {
         QTest::addColumn<QString>("answer");
-        QTest::addColumn<int>("caret");  // in the document, where a line break counts one
+        QTest::addColumn<int>("caret"); // in the document, where a line break counts one
         QTest::addColumn<int>("pressed");
-        QTest::addColumn<QString>("written");  // the LF after the CR becomes CR LF
+        QTest::addColumn<QString>("written"); // the LF after the CR becomes CR LF
         QTest::newRow("new line after a lone CR in LF text")
             << "یک\nدو\rسه" << 6 << int(Qt::Key_Return) << "یک\nدو\r\r\nسه";
         QTest::newRow("new line before a lone LF in CR text")
@@ -438,7 +467,7 @@ private slots:
         type("پرسش\nتازه");
         reader.query.first();
         QCOMPARE(reader.file("porsesh", 3), QString("پرسش\r\nتازه"));
-        QCOMPARE(reader.db.count("SELECT count(*) FROM t WHERE pavaraghi IS NULL"), 1);  // untouched NULL stays
+        QCOMPARE(reader.db.count("SELECT count(*) FROM t WHERE pavaraghi IS NULL"), 1); // untouched NULL stays
     }
 
     // The text already shown comes back: the next record holds the same text,
@@ -464,7 +493,7 @@ private slots:
             memo->setFocus();
             memo->moveCursor(QTextCursor::End);
             key(Qt::Key_X);
-            key(Qt::Key_Backspace);  // typed and taken back: the same text, two steps to undo
+            key(Qt::Key_Backspace); // typed and taken back: the same text, two steps to undo
             memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
             QVERIFY(memo->verticalScrollBar()->value() > 0);
             QVERIFY(memo->document()->isUndoAvailable());
@@ -498,8 +527,7 @@ private slots:
         QFETCH(int, length);
         Reader reader;
         reader.answer->selectStored(start, length);
-        const QString expected =
-            records[0].answer.mid(start, length).replace("\r\n", QString(QChar(QChar::ParagraphSeparator)));
+        const QString expected = records[0].answer.mid(start, length).replace("\r\n", QString(QChar(QChar::ParagraphSeparator)));
         QCOMPARE(reader.answer->textCursor().selectedText(), expected);
         QCOMPARE(reader.query.state(), Dataset::State::Browse);
     }
@@ -532,7 +560,7 @@ private slots:
         QTest::addColumn<int>("from");
         QTest::addColumn<Qt::Key>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-        QTest::addColumn<int>("to");  // -2: from + rows in sight, -3: from - rows in sight
+        QTest::addColumn<int>("to"); // -2: from + rows in sight, -3: from - rows in sight
         QTest::addColumn<int>("rows");
         QTest::addColumn<Dataset::State>("state");
         const auto none = Qt::KeyboardModifiers();
@@ -608,11 +636,11 @@ private slots:
         QCOMPARE(reader.title->text(), records[2].title);
         QVERIFY(!reader.grid->titleEditor());
 
-        reader.clickRow(2);  // the current record's cell
+        reader.clickRow(2); // the current record's cell
         QVERIFY(reader.grid->titleEditor());
         QCOMPARE(reader.grid->titleEditor()->text(), records[2].title);
         QVERIFY(reader.grid->titleEditor()->hasFocus());
-        QCOMPARE(reader.query.state(), Dataset::State::Browse);  // opening alone changes nothing
+        QCOMPARE(reader.query.state(), Dataset::State::Browse); // opening alone changes nothing
 
         // The indicator column moves too.
         const int y = reader.grid->visualRect(reader.cell(1)).center().y();
@@ -628,10 +656,14 @@ private slots:
     {
         QTest::addColumn<QString>("opening");
         QTest::addColumn<QString>("finish");
-        QTest::newRow("click on the current cell, Down") << "click" << "Down";
-        QTest::newRow("F2, Down") << "F2" << "Down";
-        QTest::newRow("Enter, Enter again, Down") << "Enter" << "Enter";
-        QTest::newRow("typing, focus elsewhere, next") << "type" << "focus";
+        QTest::newRow("click on the current cell, Down") << "click"
+                                                         << "Down";
+        QTest::newRow("F2, Down") << "F2"
+                                  << "Down";
+        QTest::newRow("Enter, Enter again, Down") << "Enter"
+                                                  << "Enter";
+        QTest::newRow("typing, focus elsewhere, next") << "type"
+                                                       << "focus";
     }
     void gridTitleTypedIsWrittenByTheNextMove()
     {
@@ -646,7 +678,7 @@ private slots:
             key(Qt::Key_F2);
         else if (opening == "Enter")
             key(Qt::Key_Return);
-        type("عنوان نو");  // replaces the whole title: opened with it selected, or by the first letter
+        type("عنوان نو"); // replaces the whole title: opened with it selected, or by the first letter
         QVERIFY(reader.grid->titleEditor());
         QCOMPARE(reader.grid->titleEditor()->text(), QString("عنوان نو"));
         QCOMPARE(reader.query.state(), Dataset::State::Edit);
@@ -764,7 +796,7 @@ private slots:
 
     void gridEscapeOnANewRecord_data()
     {
-        QTest::addColumn<int>("row");  // where Insert starts it
+        QTest::addColumn<int>("row"); // where Insert starts it
         QTest::newRow("first") << 0;
         QTest::newRow("second") << 1;
         QTest::newRow("appended") << 4;
@@ -784,7 +816,7 @@ private slots:
         type("عنوان نو");
         QCOMPARE(reader.query.currentRow(), row);
 
-        key(Qt::Key_Escape);  // the title typed goes; the new record stays, empty
+        key(Qt::Key_Escape); // the title typed goes; the new record stays, empty
         QVERIFY(!reader.grid->titleEditor());
         QCOMPARE(reader.query.state(), Dataset::State::Insert);
         QCOMPARE(reader.query.rowCount(), 5);
@@ -793,7 +825,7 @@ private slots:
         QCOMPARE(reader.title->text(), QString());
         QCOMPARE(reader.markedRows(), QList<int>{row});
 
-        key(Qt::Key_Escape);  // and then the new record itself
+        key(Qt::Key_Escape); // and then the new record itself
         QCOMPARE(reader.query.state(), Dataset::State::Browse);
         QCOMPARE(reader.query.rowCount(), 4);
         QCOMPARE(reader.grid->model()->rowCount(), 4);
@@ -847,7 +879,7 @@ private slots:
         QVERIFY(reader.grid->titleEditor());
         QVERIFY(reader.grid->titleEditor()->hasFocus());
         QCOMPARE(reader.query.state(), Dataset::State::Insert);
-        reader.query.first();  // drops the empty new record under the editor
+        reader.query.first(); // drops the empty new record under the editor
         const int rows = emptyList ? 0 : 4;
         QCOMPARE(reader.query.state(), Dataset::State::Browse);
         QCOMPARE(reader.query.rowCount(), rows);
@@ -861,17 +893,25 @@ private slots:
 
     void gridDropsANewRecordLeftEmpty_data()
     {
-        QTest::addColumn<QString>("made");  // as Reader::startNewRecord takes it
+        QTest::addColumn<QString>("made"); // as Reader::startNewRecord takes it
         QTest::addColumn<QString>("leftBy");
         QTest::addColumn<int>("current");
-        QTest::newRow("appended, Up") << "append" << "Up" << 3;
-        QTest::newRow("appended, focus elsewhere") << "append" << "focus" << 3;
-        QTest::newRow("appended, click on a row") << "append" << "click 0" << 0;
-        QTest::newRow("appended, Home") << "append" << "Home" << 0;
-        QTest::newRow("inserted, Up") << "insert" << "Up" << 0;
-        QTest::newRow("inserted, Down") << "insert" << "Down" << 1;
-        QTest::newRow("inserted, click on a row below") << "insert" << "click 3" << 2;
-        QTest::newRow("inserted, focus elsewhere") << "insert" << "focus" << 1;
+        QTest::newRow("appended, Up") << "append"
+                                      << "Up" << 3;
+        QTest::newRow("appended, focus elsewhere") << "append"
+                                                   << "focus" << 3;
+        QTest::newRow("appended, click on a row") << "append"
+                                                  << "click 0" << 0;
+        QTest::newRow("appended, Home") << "append"
+                                        << "Home" << 0;
+        QTest::newRow("inserted, Up") << "insert"
+                                      << "Up" << 0;
+        QTest::newRow("inserted, Down") << "insert"
+                                        << "Down" << 1;
+        QTest::newRow("inserted, click on a row below") << "insert"
+                                                        << "click 3" << 2;
+        QTest::newRow("inserted, focus elsewhere") << "insert"
+                                                   << "focus" << 1;
     }
     void gridDropsANewRecordLeftEmpty()
     {
@@ -883,7 +923,7 @@ private slots:
         reader.startNewRecord(made);
         QCOMPARE(reader.query.state(), Dataset::State::Insert);
         if (made == "append") {
-            key(Qt::Key_Down);  // nothing follows an empty new record
+            key(Qt::Key_Down); // nothing follows an empty new record
             QCOMPARE(reader.query.rowCount(), 5);
             QCOMPARE(reader.query.currentRow(), 4);
         }
@@ -1018,7 +1058,7 @@ private slots:
         reader.clickRow(1);
         reader.db.exec("DELETE FROM t WHERE id = 2");
         key(Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(dialogs.boxes.size(), 2);  // the question, then the error
+        QCOMPARE(dialogs.boxes.size(), 2); // the question, then the error
         QCOMPARE(dialogs.boxes[1].icon, QMessageBox::Critical);
         QCOMPARE(reader.grid->model()->rowCount(), 4);
         QCOMPARE(reader.selectedRows(), QList<int>{1});
@@ -1036,7 +1076,7 @@ private slots:
         QCOMPARE(dialogs.boxes.size(), 0);
         QVERIFY(!reader.query.isOpen());
         QCOMPARE(reader.grid->model()->rowCount(), 0);
-        QVERIFY(reader.answer->isReadOnly());  // nothing to type into
+        QVERIFY(reader.answer->isReadOnly()); // nothing to type into
     }
 
     // --- title grid: layout -------------------------------------------------------------------
@@ -1078,7 +1118,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(reader.grid->model()->rowCount(), 20000);
         QCOMPARE(reader.grid->rowHeight(19999), reader.grid->rowHeight(0));
-        QVERIFY(reader.grid->findChildren<QWidget *>().size() < 30);  // no widget per row
+        QVERIFY(reader.grid->findChildren<QWidget *>().size() < 30); // no widget per row
     }
 
     // --- a field the result lacks -----------------------------------------------------------
@@ -1115,7 +1155,7 @@ private slots:
         reader.query.next();
         QCOMPARE(title->text(QAccessible::Name), records[1].title);
 
-        reader.title->setAccessibleName("عنوان پرسش");  // the window's name wins
+        reader.title->setAccessibleName("عنوان پرسش"); // the window's name wins
         QCOMPARE(title->text(QAccessible::Name), QString("عنوان پرسش"));
         QCOMPARE(title->text(QAccessible::Value), records[1].title);
     }

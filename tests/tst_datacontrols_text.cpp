@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/DataAwareText.h"
 
 #include <QTest>
@@ -46,12 +47,18 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("lineBreak");
-        QTest::newRow("CR LF") << "a\r\nb" << "\r\n";
-        QTest::newRow("lone LF") << "a\nb\nc" << "\n";
-        QTest::newRow("lone CR") << "a\rb" << "\r";
-        QTest::newRow("no breaks") << "ab" << "\r\n";
-        QTest::newRow("empty") << "" << "\r\n";
-        QTest::newRow("first break decides") << "a\nb\r\nc" << "\n";
+        QTest::newRow("CR LF") << "a\r\nb"
+                               << "\r\n";
+        QTest::newRow("lone LF") << "a\nb\nc"
+                                 << "\n";
+        QTest::newRow("lone CR") << "a\rb"
+                                 << "\r";
+        QTest::newRow("no breaks") << "ab"
+                                   << "\r\n";
+        QTest::newRow("empty") << ""
+                               << "\r\n";
+        QTest::newRow("first break decides") << "a\nb\r\nc"
+                                             << "\n";
     }
     void lineBreak()
     {
@@ -67,15 +74,23 @@ private slots:
         QTest::addColumn<QString>("blocks");
         QTest::newRow("short lines, every kind of break")
             << QString("ab\r\ncd\nef\rg%1h").arg(p) << QString("ab[CRLF]cd[LF]ef[CR]g[%1]h").arg(p);
-        QTest::newRow("empty text") << "" << "";
-        QTest::newRow("ends with a break") << "ab\r\n" << "ab[CRLF]";
-        QTest::newRow("just long enough") << "abcd efg" << "abcd efg";
-        QTest::newRow("at the last space before the piece") << "abc defghij" << "abc[ ]defghij";
-        QTest::newRow("space too early: the first after") << "a bcdef gh" << "a bcdef[ ]gh";
-        QTest::newRow("no space: between letters") << "abcdefghij" << "abcd[]efghij";
+        QTest::newRow("empty text") << ""
+                                    << "";
+        QTest::newRow("ends with a break") << "ab\r\n"
+                                           << "ab[CRLF]";
+        QTest::newRow("just long enough") << "abcd efg"
+                                          << "abcd efg";
+        QTest::newRow("at the last space before the piece") << "abc defghij"
+                                                            << "abc[ ]defghij";
+        QTest::newRow("space too early: the first after") << "a bcdef gh"
+                                                          << "a bcdef[ ]gh";
+        QTest::newRow("no space: between letters") << "abcdefghij"
+                                                   << "abcd[]efghij";
         QTest::newRow("long paragraph among short ones")
-            << "x\r\nabcd efgh ij\r\ny" << "x[CRLF]abcd[ ]efgh ij[CRLF]y";
-        QTest::newRow("several pieces") << "abcd efgh ijkl mnop" << "abcd[ ]efgh[ ]ijkl[ ]mnop";
+            << "x\r\nabcd efgh ij\r\ny"
+            << "x[CRLF]abcd[ ]efgh ij[CRLF]y";
+        QTest::newRow("several pieces") << "abcd efgh ijkl mnop"
+                                        << "abcd[ ]efgh[ ]ijkl[ ]mnop";
         QTest::newRow("letter of two code units stays whole")
             << QString("abc") + QString::fromUcs4(U"\U0001D400") + "defgh"
             << QString("abc[]") + QString::fromUcs4(U"\U0001D400") + "defgh";
@@ -135,19 +150,28 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("removed");
-        QTest::addColumn<QString>("added");  // every break in it a CR LF
+        QTest::addColumn<QString>("added"); // every break in it a CR LF
         QTest::addColumn<QString>("result");
-        QTest::addColumn<int>("lastPosition");  // of the text's end
-        QTest::newRow("letter after CR LF text") << "a\r\nb" << 3 << 0 << "c" << "a\r\nbc" << 4;
-        QTest::newRow("new line") << "a\r\nb" << 3 << 0 << "\r\n" << "a\r\nb\r\n" << 4;
-        QTest::newRow("joining lines removes CR and LF") << "a\r\nb" << 1 << 1 << "" << "ab" << 2;
-        QTest::newRow("other breaks stay as stored") << "a\r\nb\nc" << 3 << 0 << "X" << "a\r\nbX\nc" << 6;
-        QTest::newRow("everything replaced") << "x\r\ny" << 0 << 3 << "پاسخ" << "پاسخ" << 4;
+        QTest::addColumn<int>("lastPosition"); // of the text's end
+        QTest::newRow("letter after CR LF text") << "a\r\nb" << 3 << 0 << "c"
+                                                 << "a\r\nbc" << 4;
+        QTest::newRow("new line") << "a\r\nb" << 3 << 0 << "\r\n"
+                                  << "a\r\nb\r\n"
+                                  << 4;
+        QTest::newRow("joining lines removes CR and LF") << "a\r\nb" << 1 << 1 << ""
+                                                         << "ab" << 2;
+        QTest::newRow("other breaks stay as stored") << "a\r\nb\nc" << 3 << 0 << "X"
+                                                     << "a\r\nbX\nc" << 6;
+        QTest::newRow("everything replaced") << "x\r\ny" << 0 << 3 << "پاسخ"
+                                             << "پاسخ" << 4;
         QTest::newRow("deleting a display break deletes its space")
-            << "ab cd ef gh\r\nx" << 2 << 1 << "" << "abcd ef gh\r\nx" << 12;
+            << "ab cd ef gh\r\nx" << 2 << 1 << ""
+            << "abcd ef gh\r\nx" << 12;
         QTest::newRow("deleting a display break between letters keeps the text")
-            << "abcdefghij" << 4 << 1 << "" << "abcdefghij" << 10;
-        QTest::newRow("typed across a display break") << "ab cd ef gh\r\nx" << 1 << 3 << "Z" << "aZd ef gh\r\nx" << 11;
+            << "abcdefghij" << 4 << 1 << ""
+            << "abcdefghij" << 10;
+        QTest::newRow("typed across a display break") << "ab cd ef gh\r\nx" << 1 << 3 << "Z"
+                                                      << "aZd ef gh\r\nx" << 11;
     }
     void replace()
     {

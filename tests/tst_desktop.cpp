@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programs as a Linux desktop gets them: the install tree, the command
 // line, and an installed edition started from its menu entry in a per-user
 // folder. Drives `cmake --install` and the installed programs themselves.
@@ -87,7 +88,7 @@ class DesktopTest : public QObject
     Q_OBJECT
 private:
     QTemporaryDir m_destdir;
-    QString m_prefix;  // the installed /usr inside the temporary DESTDIR
+    QString m_prefix; // the installed /usr inside the temporary DESTDIR
 
     QString installed(const QString &relative) const { return m_prefix + '/' + relative; }
 
@@ -164,11 +165,16 @@ private slots:
     {
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("file");
-        QTest::newRow("moshaver") << "moshaver" << "moshavere.mdb";
-        QTest::newRow("kalam") << "kalam" << "kalam.mdb";
-        QTest::newRow("ahkam") << "ahkam" << "ramezan.mdb";
-        QTest::newRow("quran") << "quran" << "quran.mdb";
-        QTest::newRow("revayat") << "revayat" << "revayat.mdb";
+        QTest::newRow("moshaver") << "moshaver"
+                                  << "moshavere.mdb";
+        QTest::newRow("kalam") << "kalam"
+                               << "kalam.mdb";
+        QTest::newRow("ahkam") << "ahkam"
+                               << "ramezan.mdb";
+        QTest::newRow("quran") << "quran"
+                               << "quran.mdb";
+        QTest::newRow("revayat") << "revayat"
+                                 << "revayat.mdb";
     }
     void sampleDatabases()
     {
@@ -190,8 +196,7 @@ private slots:
     void iconAtEverySize()
     {
         QFETCH(int, size);
-        const QString path =
-            installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/io.github.ostravel.png").arg(size));
+        const QString path = installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/io.github.ostravel.png").arg(size));
         const QImage icon(path);
         QVERIFY2(!icon.isNull(), qPrintable(path));
         QCOMPARE(icon.size(), QSize(size, size));
@@ -204,11 +209,16 @@ private slots:
     {
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("persianName");
-        QTest::newRow("moshaver") << "moshaver" << "پرسش و پاسخ‌های مشاوره";
-        QTest::newRow("kalam") << "kalam" << "پرسش و پاسخ‌های کلام";
-        QTest::newRow("ahkam") << "ahkam" << "پرسش و پاسخ احکام";
-        QTest::newRow("quran") << "quran" << "پرسش و پاسخ‌های قرآن";
-        QTest::newRow("revayat") << "revayat" << "آیات و روایات ماه مبارک رمضان";
+        QTest::newRow("moshaver") << "moshaver"
+                                  << "پرسش و پاسخ‌های مشاوره";
+        QTest::newRow("kalam") << "kalam"
+                               << "پرسش و پاسخ‌های کلام";
+        QTest::newRow("ahkam") << "ahkam"
+                               << "پرسش و پاسخ احکام";
+        QTest::newRow("quran") << "quran"
+                               << "پرسش و پاسخ‌های قرآن";
+        QTest::newRow("revayat") << "revayat"
+                                 << "آیات و روایات ماه مبارک رمضان";
     }
     void desktopEntries()
     {
@@ -283,7 +293,8 @@ private slots:
                                          .arg(SOURCE_DIR);
         QTest::newRow("not a database") << QStringList{SOURCE_DIR "/README.md"} << 2
                                         << QString("quran: cannot open \"%1/README.md\": the file is not a "
-                                                   "database\n").arg(SOURCE_DIR);
+                                                   "database\n")
+                                               .arg(SOURCE_DIR);
         QTest::newRow("an empty name") << QStringList{""} << 2 << "quran: cannot open \"\": it is a folder";
         QTest::newRow("two files") << QStringList{"a.mdb", "b.mdb"} << 2 << "unexpected argument 'b.mdb'";
         QTest::newRow("a file and --user-folder") << QStringList{"--user-folder", "a.mdb"} << 2
@@ -329,8 +340,7 @@ private slots:
             QTest::qWait(50);
             opened = holdsOpen(program.processId(), file);
         }
-        const QString workingDirectory =
-            QFileInfo(QStringLiteral("/proc/%1/cwd").arg(program.processId())).symLinkTarget();
+        const QString workingDirectory = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(program.processId())).symLinkTarget();
         program.kill();
         program.waitForFinished();
         QVERIFY2(opened, program.readAllStandardError().constData());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five editions as their windows come out: each profile's values checked
 // against the edition tables, on the real window of each edition.
 #include "app/Startup.h"
@@ -21,7 +22,7 @@ namespace {
 
 struct Link {
     QString name;
-    QString slot;  // the suffix of the slot it shows
+    QString slot; // the suffix of the slot it shows
     QString caption;
     QRect rect;
 };
@@ -29,8 +30,12 @@ using Links = QList<Link>;
 
 // The six link positions in their order, with the slots they show.
 const QList<std::pair<QString, QString>> allPositions{
-    {"Label1", "kolliyat"}, {"Label3", "moghadamat"}, {"Label6", "vajeb"},
-    {"Label4", "mostahab"}, {"Label5", "namaz"},      {"Label7", "motefar"},
+    {"Label1", "kolliyat"},
+    {"Label3", "moghadamat"},
+    {"Label6", "vajeb"},
+    {"Label4", "mostahab"},
+    {"Label5", "namaz"},
+    {"Label7", "motefar"},
 };
 
 // Where each position lies in the base layout (kalam), for probing the places
@@ -38,8 +43,12 @@ const QList<std::pair<QString, QString>> allPositions{
 QRect basePlace(const QString &name)
 {
     static const QMap<QString, QRect> places{
-        {"Label1", {712, 111, 47, 16}}, {"Label3", {704, 147, 72, 16}}, {"Label6", {694, 179, 100, 16}},
-        {"Label4", {693, 213, 92, 16}}, {"Label5", {704, 246, 66, 16}}, {"Label7", {693, 281, 99, 16}},
+        {"Label1", {712, 111, 47, 16}},
+        {"Label3", {704, 147, 72, 16}},
+        {"Label6", {694, 179, 100, 16}},
+        {"Label4", {693, 213, 92, 16}},
+        {"Label5", {704, 246, 66, 16}},
+        {"Label7", {693, 281, 99, 16}},
     };
     return places.value(name);
 }
@@ -101,37 +110,42 @@ private slots:
         QTest::addColumn<bool>("questionScrollBar");
         QTest::addColumn<int>("image4Height");
 
-        QTest::newRow("moshaver") << "moshaver" << "moshavere.mdb"
-            << Links{{"Label1", "kolliyat", ".: آثار روزه :.", {703, 111, 67, 16}},
-                     {"Label3", "moghadamat", ".: تربيت فرزند :.", {695, 147, 86, 16}},
-                     {"Label6", "vajeb", ".: تعادل در رفتار :.", {695, 179, 97, 16}},
-                     {"Label4", "mostahab", ".: توصيه هاي تغذيه اي :.", {672, 213, 136, 16}}}
-            << 13 << 114 << 28 << QRect(208, 656, 173, 25) << 456 << 211 << "Tahoma" << 13 << false << 41;
-        QTest::newRow("kalam") << "kalam" << "kalam.mdb"
-            << Links{{"Label1", "kolliyat", ".: روزه :.", {712, 111, 47, 16}},
-                     {"Label3", "moghadamat", ".: شب قدر :.", {704, 147, 72, 16}},
-                     {"Label6", "vajeb", ".: امام علي (ع) :.", {694, 179, 100, 16}},
-                     {"Label4", "mostahab", ".: ابتلا و توسل :.", {693, 213, 92, 16}},
-                     {"Label5", "namaz", ".: شيطان :.", {704, 246, 66, 16}},
-                     {"Label7", "motefar", ".: فلسفه احکام :.", {693, 281, 99, 16}}}
-            << 13 << 113 << 28 << QRect(208, 656, 173, 25) << 456 << 211 << "Tahoma" << 13 << false << 41;
-        QTest::newRow("ahkam") << "ahkam" << "ramezan.mdb"
-            << Links{{"Label1", "kolliyat", ".: نيت روزه  :.", {694, 111, 86, 18}},
-                     {"Label3", "moghadamat", ".:  مبطلات روزه :.", {688, 147, 110, 18}},
-                     {"Label6", "vajeb", ".: روزه مسافر :.", {693, 179, 98, 18}},
-                     {"Label4", "mostahab", ".: روزه قضا :.", {700, 213, 81, 18}},
-                     {"Label5", "namaz", ".: زکات فطره :.", {695, 248, 93, 18}},
-                     {"Label7", "motefar", ".: ساير موارد :.", {693, 280, 95, 18}}}
-            << 15 << 113 << 22 << QRect(244, 656, 137, 25) << 449 << 216 << "B Badr" << 16 << false << 41;
-        QTest::newRow("quran") << "quran" << "quran.mdb"
-            << Links{{"Label1", "kolliyat", ".: قرآن :.", {713, 111, 48, 16}},
-                     {"Label3", "moghadamat", ".: روايات :.", {710, 147, 58, 16}},
-                     {"Label6", "vajeb", ".: شب قدر :.", {703, 179, 72, 16}}}
-            << 13 << 112 << 28 << QRect(208, 656, 173, 25) << 456 << 211 << "Tahoma" << 13 << false << 41;
-        QTest::newRow("revayat") << "revayat" << "revayat.mdb"
-            << Links{{"Label1", "kolliyat", ".: آيات قرآن :.", {700, 111, 74, 16}},
-                     {"Label3", "moghadamat", ".: روايات  :.", {704, 147, 62, 16}}}
-            << 13 << 113 << 25 << QRect(208, 656, 173, 25) << 456 << 211 << "Tahoma" << 13 << true << 49;
+        QTest::newRow("moshaver") << "moshaver"
+                                  << "moshavere.mdb"
+                                  << Links{{"Label1", "kolliyat", ".: آثار روزه :.", {703, 111, 67, 16}},
+                                           {"Label3", "moghadamat", ".: تربيت فرزند :.", {695, 147, 86, 16}},
+                                           {"Label6", "vajeb", ".: تعادل در رفتار :.", {695, 179, 97, 16}},
+                                           {"Label4", "mostahab", ".: توصيه هاي تغذيه اي :.", {672, 213, 136, 16}}}
+                                  << 13 << 114 << 28 << QRect(208, 656, 173, 25) << 456 << 211 << "Tahoma" << 13 << false << 41;
+        QTest::newRow("kalam") << "kalam"
+                               << "kalam.mdb"
+                               << Links{{"Label1", "kolliyat", ".: روزه :.", {712, 111, 47, 16}},
+                                        {"Label3", "moghadamat", ".: شب قدر :.", {704, 147, 72, 16}},
+                                        {"Label6", "vajeb", ".: امام علي (ع) :.", {694, 179, 100, 16}},
+                                        {"Label4", "mostahab", ".: ابتلا و توسل :.", {693, 213, 92, 16}},
+                                        {"Label5", "namaz", ".: شيطان :.", {704, 246, 66, 16}},
+                                        {"Label7", "motefar", ".: فلسفه احکام :.", {693, 281, 99, 16}}}
+                               << 13 << 113 << 28 << QRect(208, 656, 173, 25) << 456 << 211 << "Tahoma" << 13 << false << 41;
+        QTest::newRow("ahkam") << "ahkam"
+                               << "ramezan.mdb"
+                               << Links{{"Label1", "kolliyat", ".: نيت روزه  :.", {694, 111, 86, 18}},
+                                        {"Label3", "moghadamat", ".:  مبطلات روزه :.", {688, 147, 110, 18}},
+                                        {"Label6", "vajeb", ".: روزه مسافر :.", {693, 179, 98, 18}},
+                                        {"Label4", "mostahab", ".: روزه قضا :.", {700, 213, 81, 18}},
+                                        {"Label5", "namaz", ".: زکات فطره :.", {695, 248, 93, 18}},
+                                        {"Label7", "motefar", ".: ساير موارد :.", {693, 280, 95, 18}}}
+                               << 15 << 113 << 22 << QRect(244, 656, 137, 25) << 449 << 216 << "B Badr" << 16 << false << 41;
+        QTest::newRow("quran") << "quran"
+                               << "quran.mdb"
+                               << Links{{"Label1", "kolliyat", ".: قرآن :.", {713, 111, 48, 16}},
+                                        {"Label3", "moghadamat", ".: روايات :.", {710, 147, 58, 16}},
+                                        {"Label6", "vajeb", ".: شب قدر :.", {703, 179, 72, 16}}}
+                               << 13 << 112 << 28 << QRect(208, 656, 173, 25) << 456 << 211 << "Tahoma" << 13 << false << 41;
+        QTest::newRow("revayat") << "revayat"
+                                 << "revayat.mdb"
+                                 << Links{{"Label1", "kolliyat", ".: آيات قرآن :.", {700, 111, 74, 16}},
+                                          {"Label3", "moghadamat", ".: روايات  :.", {704, 147, 62, 16}}}
+                                 << 13 << 113 << 25 << QRect(208, 656, 173, 25) << 456 << 211 << "Tahoma" << 13 << true << 49;
     }
 
     void profiles()
@@ -201,9 +215,12 @@ private slots:
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("moshaver") << "moshaver" << "moshavere.mdb" << QStringList{"Label5", "Label7"};
-        QTest::newRow("quran") << "quran" << "quran.mdb" << QStringList{"Label4", "Label5", "Label7"};
-        QTest::newRow("revayat") << "revayat" << "revayat.mdb"
+        QTest::newRow("moshaver") << "moshaver"
+                                  << "moshavere.mdb" << QStringList{"Label5", "Label7"};
+        QTest::newRow("quran") << "quran"
+                               << "quran.mdb" << QStringList{"Label4", "Label5", "Label7"};
+        QTest::newRow("revayat") << "revayat"
+                                 << "revayat.mdb"
                                  << QStringList{"Label6", "Label4", "Label5", "Label7"};
     }
     void slotsWithoutLinkAreUnreachable()
@@ -241,11 +258,16 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("reachable");
         const QStringList four{"kolliyat", "moghadamat", "vajeb", "mostahab"};
-        QTest::newRow("moshaver") << "moshaver" << "moshavere.mdb" << four;
-        QTest::newRow("kalam") << "kalam" << "kalam.mdb" << topicSuffixes;
-        QTest::newRow("ahkam") << "ahkam" << "ramezan.mdb" << topicSuffixes;
-        QTest::newRow("quran") << "quran" << "quran.mdb" << QStringList{"kolliyat", "moghadamat", "vajeb"};
-        QTest::newRow("revayat") << "revayat" << "revayat.mdb" << QStringList{"kolliyat", "moghadamat"};
+        QTest::newRow("moshaver") << "moshaver"
+                                  << "moshavere.mdb" << four;
+        QTest::newRow("kalam") << "kalam"
+                               << "kalam.mdb" << topicSuffixes;
+        QTest::newRow("ahkam") << "ahkam"
+                               << "ramezan.mdb" << topicSuffixes;
+        QTest::newRow("quran") << "quran"
+                               << "quran.mdb" << QStringList{"kolliyat", "moghadamat", "vajeb"};
+        QTest::newRow("revayat") << "revayat"
+                                 << "revayat.mdb" << QStringList{"kolliyat", "moghadamat"};
     }
     void startsOnItsSampleDatabase()
     {
@@ -293,8 +315,7 @@ private slots:
         QFile kalam(source.filePath("editions/kalam/edition.json"));
         QVERIFY(kalam.open(QIODevice::ReadOnly));
         QByteArray json = kalam.readAll();
-        json.replace("\"order\": 2", "\"order\": 6").replace("\"program\": \"kalam\"", "\"program\": \"tryout\"")
-            .replace("\"kalam.mdb\"", "\"tryout.mdb\"").replace("Theology Q&A", "Tryout Q&A");
+        json.replace("\"order\": 2", "\"order\": 6").replace("\"program\": \"kalam\"", "\"program\": \"tryout\"").replace("\"kalam.mdb\"", "\"tryout.mdb\"").replace("Theology Q&A", "Tryout Q&A");
         QFile tryout(editions.filePath("tryout/edition.json"));
         QVERIFY(tryout.open(QIODevice::WriteOnly));
         tryout.write(json);
@@ -338,7 +359,8 @@ private slots:
         QTest::addColumn<QString>("reason");
         const QByteArray link = R"("links": [{"slot": "kolliyat", "caption": "a", "rect": [1, 2, 3, 4]}])";
         QTest::newRow("not JSON") << QByteArray("{ program") << "";
-        QTest::newRow("no program") << R"({"database": "x.mdb", )" + link + "}" << "\"program\" is missing";
+        QTest::newRow("no program") << R"({"database": "x.mdb", )" + link + "}"
+                                    << "\"program\" is missing";
         QTest::newRow("no links") << QByteArray(R"({"program": "x", "database": "x.mdb", "links": []})") << "topic link";
         QTest::newRow("unknown slot") << QByteArray(R"({"program": "x", "database": "x.mdb", "links": [{"slot": "pnamaz", "caption": "a", "rect": [1, 2, 3, 4]}]})")
                                       << "\"pnamaz\" is not a topic slot";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ContentFixture.h"
 #include "WindowFixture.h"
 
@@ -62,11 +63,7 @@ QString tooLarge(const QString &dataset, const QString &object)
 
 // The datasets in the order the start-up opens them, with the object each reads.
 const QList<QPair<QString, QString>> openings{
-    {"ADOTable1", "Qkolliyat"}, {"Qkolliyat", "kolliyat"}, {"ADOTable2", "Qejaz"},
-    {"Qmoghadamat", "ejaz"},    {"ADOTable3", "Qelm"},     {"Qvajeb", "elm"},
-    {"ADOTable4", "Qpayambaran"}, {"Qmostahab", "payambaran"}, {"ADOTable5", "Qvahy"},
-    {"Qnamaz", "vahy"},         {"ADOTable6", "Qmohamad"}, {"Qmotefar", "mohamad"},
-    {"ADOTable7", "Qpnabovat"}, {"qpnamaz", "pnabovat"}};
+    {"ADOTable1", "Qkolliyat"}, {"Qkolliyat", "kolliyat"}, {"ADOTable2", "Qejaz"}, {"Qmoghadamat", "ejaz"}, {"ADOTable3", "Qelm"}, {"Qvajeb", "elm"}, {"ADOTable4", "Qpayambaran"}, {"Qmostahab", "payambaran"}, {"ADOTable5", "Qvahy"}, {"Qnamaz", "vahy"}, {"ADOTable6", "Qmohamad"}, {"Qmotefar", "mohamad"}, {"ADOTable7", "Qpnabovat"}, {"qpnamaz", "pnabovat"}};
 
 // The boxes of a start-up whose opening number `stopped` had to be stopped
 // (its box given): every later one gives up at once.
@@ -184,14 +181,15 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         QTest::newRow("an endless view of rows of a million letters")
             << contentFixtureSql({"Qkolliyat"})
-                   + QStringLiteral("CREATE VIEW Qkolliyat AS %1SELECT printf('%.*c', 1000000, 'x') AS onvan FROM n;")
-                         .arg(endlessCount)
+                + QStringLiteral("CREATE VIEW Qkolliyat AS %1SELECT printf('%.*c', 1000000, 'x') AS onvan FROM n;")
+                      .arg(endlessCount)
             << startUpBoxes(0, tooLarge("ADOTable1", "Qkolliyat"));
         QTest::newRow("a table whose titles are made a million letters long")
             << contentFixtureSql({"kolliyat"})
-                   + "CREATE TABLE kolliyat (id INTEGER PRIMARY KEY, n INTEGER, kholase TEXT GENERATED ALWAYS AS "
-                     "(printf('%.*c', n, 'x')), porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
-                     "INSERT INTO kolliyat (n) SELECT 1000000 FROM (" + endlessCount + "SELECT i FROM n LIMIT 1000);"
+                + "CREATE TABLE kolliyat (id INTEGER PRIMARY KEY, n INTEGER, kholase TEXT GENERATED ALWAYS AS "
+                  "(printf('%.*c', n, 'x')), porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
+                  "INSERT INTO kolliyat (n) SELECT 1000000 FROM ("
+                + endlessCount + "SELECT i FROM n LIMIT 1000);"
             << startUpBoxes(1, tooLarge("Qkolliyat", "kolliyat"));
     }
     void tooLargeToHold()
@@ -211,7 +209,8 @@ private slots:
     {
         ShortLimits limits;
         WindowFixture f(TestDatabase::sampleSql() + "CREATE TRIGGER endless BEFORE UPDATE ON kolliyat BEGIN "
-                        "SELECT count(*) FROM (" + endlessCount + "SELECT i FROM n); END;");
+                                                    "SELECT count(*) FROM ("
+                        + endlessCount + "SELECT i FROM n); END;");
         const QString before = f.db.scalar("SELECT pasokh FROM kolliyat WHERE id = 1");
         f.clickInto("Memopakolliyat");
         auto *memo = f.find<DBMemo>("Memopakolliyat");

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Two kalam programs filtering while a third writes to the same file.
 
 The third program's title grid is typed into from the X keyboard (xdotool):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
 #include "controls/DBMemo.h"
@@ -18,11 +19,15 @@ const QString crlf = QStringLiteral("\r\n");
 
 // One user action of a find sequence and what it must show.
 struct Step {
-    enum Kind { Find, Click, Options } kind;
-    QString target;   // find dialog, or the control clicked
-    QString text;     // find text
-    int at = 0;       // found: 1-based position in the stored answer; 0: a message
-    QString message;  // the box expected when nothing is selected
+    enum Kind {
+        Find,
+        Click,
+        Options,
+    } kind;
+    QString target;  // find dialog, or the control clicked
+    QString text;    // find text
+    int at = 0;      // found: 1-based position in the stored answer; 0: a message
+    QString message; // the box expected when nothing is selected
     QString title = QStringLiteral("Error");
 };
 
@@ -49,8 +54,12 @@ Step allOptions(const QString &dialog) { return {Step::Options, dialog, {}, 0, {
 QString memoOf(const QString &dialog)
 {
     static const QHash<QString, QString> memos{
-        {"FindDialog1", "Memopakolliyat"}, {"FindDialog2", "Memopamostahab"}, {"FindDialog3", "Memopamoghadamat"},
-        {"FindDialog4", "Memopanamaz"},    {"FindDialog5", "Memopavajeb"},    {"FindDialog6", "Memopamotefar"},
+        {"FindDialog1", "Memopakolliyat"},
+        {"FindDialog2", "Memopamostahab"},
+        {"FindDialog3", "Memopamoghadamat"},
+        {"FindDialog4", "Memopanamaz"},
+        {"FindDialog5", "Memopavajeb"},
+        {"FindDialog6", "Memopamotefar"},
     };
     return memos.value(dialog);
 }
@@ -85,7 +94,7 @@ FindDialog *openDialog(WindowFixture &f, const QString &name)
     if (!dialog->isVisible())
         f.click("SpeedButton6");
     else
-        dialog->activateWindow();  // the user clicks into the open dialog
+        dialog->activateWindow(); // the user clicks into the open dialog
     // A transient dialog counts as active with its window: wait for the dialog itself.
     if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }))
         qWarning("%s did not become active", qPrintable(name));
@@ -213,12 +222,18 @@ private slots:
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("dialog");
-        QTest::newRow("kolliyat") << "Label1" << "FindDialog1";
-        QTest::newRow("moghadamat") << "Label3" << "FindDialog3";
-        QTest::newRow("vajeb") << "Label6" << "FindDialog5";
-        QTest::newRow("mostahab") << "Label4" << "FindDialog2";
-        QTest::newRow("namaz") << "Label5" << "FindDialog4";
-        QTest::newRow("motefar") << "Label7" << "FindDialog6";
+        QTest::newRow("kolliyat") << "Label1"
+                                  << "FindDialog1";
+        QTest::newRow("moghadamat") << "Label3"
+                                    << "FindDialog3";
+        QTest::newRow("vajeb") << "Label6"
+                               << "FindDialog5";
+        QTest::newRow("mostahab") << "Label4"
+                                  << "FindDialog2";
+        QTest::newRow("namaz") << "Label5"
+                               << "FindDialog4";
+        QTest::newRow("motefar") << "Label7"
+                                 << "FindDialog6";
     }
     void buttonOpensTheShownSlotsDialog()
     {
@@ -354,14 +369,14 @@ private slots:
                                                << QList<QRect>{{QPoint(283, 471), dialog}, {QPoint(283, 679), dialog}}
                                                << QPoint(283, 263);
         QTest::newRow("no room on the left: right of the answer") << laptop << memoLaptop << QList<QRect>{}
-                                                                   << QPoint(811, 315);
+                                                                  << QPoint(811, 315);
         QTest::newRow("right, under the first") << laptop << memoLaptop << QList<QRect>{{QPoint(811, 315), dialog}}
                                                 << QPoint(811, 523);
         QTest::newRow("right, no room under: over the first")
             << laptop << memoLaptop << QList<QRect>{{QPoint(811, 315), dialog}, {QPoint(811, 523), dialog}}
             << QPoint(811, 107);
         QTest::newRow("no room beside: above, right edges aligned") << square << memoSquare << QList<QRect>{}
-                                                                     << QPoint(221, 123);
+                                                                    << QPoint(221, 123);
         QTest::newRow("above taken: below") << square << memoSquare << QList<QRect>{{QPoint(221, 123), dialog}}
                                             << QPoint(221, 540);
         QTest::newRow("nowhere clear: left, within the screen")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
 #include "editions/EditionProfile.h"
@@ -88,14 +89,22 @@ private slots:
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("lineHeight");
         const QString sans = "Noto Sans Arabic UI", naskh = "Noto Naskh Arabic UI";
-        QTest::newRow("topic link") << "Label1" << "Tahoma" << 13 << sans << 18;
-        QTest::newRow("caption") << "Label2" << "Tahoma" << 15 << sans << 20;
-        QTest::newRow("count caption") << "Label8" << "Tahoma" << 11 << sans << 15;
-        QTest::newRow("filter box") << "Edit1" << "Tahoma" << 13 << sans << 18;
-        QTest::newRow("button") << "SpeedButton1" << "Tahoma" << 12 << sans << 17;
-        QTest::newRow("title grid") << "DBkolliyat" << "Tahoma" << 13 << sans << 18;
-        QTest::newRow("title text") << "DBTextkolliyat" << "B Badr" << 16 << naskh << 22;
-        QTest::newRow("answer") << "Memopakolliyat" << "B Badr" << 16 << naskh << 22;
+        QTest::newRow("topic link") << "Label1"
+                                    << "Tahoma" << 13 << sans << 18;
+        QTest::newRow("caption") << "Label2"
+                                 << "Tahoma" << 15 << sans << 20;
+        QTest::newRow("count caption") << "Label8"
+                                       << "Tahoma" << 11 << sans << 15;
+        QTest::newRow("filter box") << "Edit1"
+                                    << "Tahoma" << 13 << sans << 18;
+        QTest::newRow("button") << "SpeedButton1"
+                                << "Tahoma" << 12 << sans << 17;
+        QTest::newRow("title grid") << "DBkolliyat"
+                                    << "Tahoma" << 13 << sans << 18;
+        QTest::newRow("title text") << "DBTextkolliyat"
+                                    << "B Badr" << 16 << naskh << 22;
+        QTest::newRow("answer") << "Memopakolliyat"
+                                << "B Badr" << 16 << naskh << 22;
     }
     void faces()
     {
@@ -173,8 +182,12 @@ private slots:
         const QRect ink = inkOf(control);
         const QSize text = freeInk(textOf(control), control->font());
         const QString figures = QStringLiteral("ink %1,%2 %3x%4, text %5x%6")
-                                    .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
-                                    .arg(text.width()).arg(text.height());
+                                    .arg(ink.x())
+                                    .arg(ink.y())
+                                    .arg(ink.width())
+                                    .arg(ink.height())
+                                    .arg(text.width())
+                                    .arg(text.height());
         // Nothing cut off: the painted box is at least the text's own.
         QVERIFY2(ink.height() >= text.height() - 1 && ink.width() >= text.width() - 1, qPrintable(figures));
         const QRect allowed = label ? place.adjusted(-2, 0, 0, 2) : place;

@@ -94,8 +94,7 @@ private slots:
         WindowFixture f;
         const QImage shot = f.window->grab().toImage();
         const QList<std::pair<QString, QString>> glyphs{
-            {"SpeedButton1", "previous"}, {"SpeedButton2", "next"},     {"SpeedButton3", "first"},
-            {"SpeedButton4", "last"},     {"SpeedButton7", "settings"}, {"SpeedButton8", "advanced"}};
+            {"SpeedButton1", "previous"}, {"SpeedButton2", "next"}, {"SpeedButton3", "first"}, {"SpeedButton4", "last"}, {"SpeedButton7", "settings"}, {"SpeedButton8", "advanced"}};
         for (const auto &[name, file] : glyphs) {
             auto *button = f.find<FlatButton>(name);
             const QRect glyph = button->glyphRect();

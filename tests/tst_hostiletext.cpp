@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
 #include <QCryptographicHash>
@@ -7,7 +8,7 @@
 namespace {
 
 const QChar rlm(0x200F);
-const QString longTail = QStringLiteral("بلند").repeated(25000);  // 100,000 letters
+const QString longTail = QStringLiteral("بلند").repeated(25000); // 100,000 letters
 
 // The same nine texts as the titles of kolliyat and the questions of the
 // search collection, so that the filter and the search meet them alike.
@@ -27,7 +28,8 @@ QString fixtureSql()
     QString sql = TestDatabase::sampleSql() + "DELETE FROM kolliyat; DELETE FROM pnabovat;";
     for (const QString &text : texts)
         sql += QStringLiteral("INSERT INTO kolliyat (kholase) VALUES (%1);"
-                              "INSERT INTO pnabovat (kholase, porsesh) VALUES ('یافته', %1);").arg(text);
+                              "INSERT INTO pnabovat (kholase, porsesh) VALUES ('یافته', %1);")
+                   .arg(text);
     return sql;
 }
 

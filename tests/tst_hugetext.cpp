@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers far longer than a screen, written as one paragraph: the answer memo
 // of the real window answers every action at once and keeps the text exact.
 #include "WindowFixture.h"
@@ -96,12 +97,15 @@ QString difference(const QString &actual, const QString &expected)
         return text.mid(std::max<qsizetype>(0, at - 5), 12).replace("\r", "<CR>").replace("\n", "<LF>");
     };
     return QStringLiteral("at %1 of %2/%3: \"%4\" instead of \"%5\"")
-        .arg(at).arg(actual.size()).arg(expected.size()).arg(around(actual), around(expected));
+        .arg(at)
+        .arg(actual.size())
+        .arg(expected.size())
+        .arg(around(actual), around(expected));
 }
-#define COMPARE_TEXT(actual, expected)                                       \
-    do {                                                                     \
-        const QString why = difference((actual), (expected));                \
-        QVERIFY2(why.isEmpty(), qPrintable(why));                            \
+#define COMPARE_TEXT(actual, expected)                        \
+    do {                                                      \
+        const QString why = difference((actual), (expected)); \
+        QVERIFY2(why.isEmpty(), qPrintable(why));             \
     } while (false)
 
 void placeCaret(DBMemo *memo, int documentPosition)
@@ -204,25 +208,29 @@ private slots:
     // text exactly as at any other place, and undo brings it back.
     void editsWhereDisplayBlocksMeet_data()
     {
-        QTest::addColumn<bool>("spaces");     // the paragraph has spaces to break at
-        QTest::addColumn<int>("caret");       // 0: end of the first block, 1: start of the second, 4: three on
-        QTest::addColumn<QString>("keys");    // "\n" Return, "\b" Backspace, "\x7f" Delete, "|" paste of a long text
-        QTest::addColumn<int>("at");          // where the stored text changes, from the first block's end
+        QTest::addColumn<bool>("spaces");  // the paragraph has spaces to break at
+        QTest::addColumn<int>("caret");    // 0: end of the first block, 1: start of the second, 4: three on
+        QTest::addColumn<QString>("keys"); // "\n" Return, "\b" Backspace, "\x7f" Delete, "|" paste of a long text
+        QTest::addColumn<int>("at");       // where the stored text changes, from the first block's end
         QTest::addColumn<int>("removed");
         QTest::addColumn<QString>("added");
 
-        QTest::newRow("new line before the space") << true << 0 << "\n" << 0 << 0 << crlf;
+        QTest::newRow("new line before the space") << true << 0 << "\n"
+                                                   << 0 << 0 << crlf;
         QTest::newRow("backspace deletes the space") << true << 1 << "\b" << 0 << 1 << "";
         QTest::newRow("delete deletes the space") << true << 0 << "\x7f" << 0 << 1 << "";
         QTest::newRow("letter after the space") << true << 1 << "x" << 1 << 0 << "x";
-        QTest::newRow("new line after the space") << true << 1 << "\n" << 1 << 0 << crlf;
+        QTest::newRow("new line after the space") << true << 1 << "\n"
+                                                  << 1 << 0 << crlf;
         QTest::newRow("new line further on") << true << 4 << "\nx" << 4 << 0 << crlf + "x";
         QTest::newRow("letter at the end of a block") << true << 0 << "x" << 0 << 0 << "x";
         QTest::newRow("no spaces: letter between") << false << 1 << "x" << 0 << 0 << "x";
         QTest::newRow("no spaces: backspace deletes the letter before") << false << 1 << "\b" << -1 << 1 << "";
         QTest::newRow("no spaces: delete deletes the letter after") << false << 0 << "\x7f" << 0 << 1 << "";
-        QTest::newRow("no spaces: new line between") << false << 0 << "\n" << 0 << 0 << crlf;
-        QTest::newRow("no spaces: new line further on") << false << 4 << "\n" << 3 << 0 << crlf;
+        QTest::newRow("no spaces: new line between") << false << 0 << "\n"
+                                                     << 0 << 0 << crlf;
+        QTest::newRow("no spaces: new line further on") << false << 4 << "\n"
+                                                        << 3 << 0 << crlf;
         QTest::newRow("long paste") << true << 1 << "|" << 1 << 0 << paragraph(9000);
     }
     void editsWhereDisplayBlocksMeet()
@@ -303,7 +311,7 @@ private slots:
     // replaces exactly the stored characters selected.
     void typingOverASelection_data()
     {
-        QTest::addColumn<int>("start");   // -1: all, through Ctrl+A
+        QTest::addColumn<int>("start"); // -1: all, through Ctrl+A
         QTest::addColumn<int>("length");
         QTest::newRow("across display breaks") << 1500 << 5000;
         QTest::newRow("from a paragraph into the next") << 8000 << 3000;

@@ -13,9 +13,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QTest>
 
 namespace {
 
@@ -29,8 +29,8 @@ QString sqlText(const QString &text)
 QString sampleWithFirstAnswer(const QString &answer)
 {
     return TestDatabase::sampleSql()
-           + QStringLiteral("\nUPDATE kolliyat SET pasokh = %1 WHERE rowid = (SELECT min(rowid) FROM kolliyat);\n")
-                 .arg(answer);
+        + QStringLiteral("\nUPDATE kolliyat SET pasokh = %1 WHERE rowid = (SELECT min(rowid) FROM kolliyat);\n")
+              .arg(answer);
 }
 
 // The display line the caret is drawn on, counted from the first line of the
@@ -49,7 +49,7 @@ int lineCount(QPlainTextEdit *memo)
 {
     int lines = 0;
     for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
-        memo->document()->documentLayout()->blockBoundingRect(block);  // lay it out
+        memo->document()->documentLayout()->blockBoundingRect(block); // lay it out
         lines += std::max(1, block.layout()->lineCount());
     }
     return lines;
@@ -74,7 +74,7 @@ private slots:
     // back; at the ends the caret goes to the start and to the end of the text.
     void memoCaretMovesByDisplayLines_data()
     {
-        QTest::addColumn<QString>("answer");  // SQL; empty: the sample's own first answer
+        QTest::addColumn<QString>("answer"); // SQL; empty: the sample's own first answer
         QTest::newRow("sample's first answer") << QString();
         QTest::newRow("sample's longest answer") << QStringLiteral("(SELECT pasokh FROM elm ORDER BY length(pasokh) DESC LIMIT 1)");
         QTest::newRow("one paragraph longer than a display block") << sqlText(persianSentence.repeated(60));
@@ -124,7 +124,7 @@ private slots:
         QTest::keyClick(memo, Qt::Key_End);
         QCOMPARE(caretLine(memo), 1);
         const int end = memo->textCursor().position();
-        QTextCursor onwards = memo->textCursor();  // the next character in the text's order is on the next line
+        QTextCursor onwards = memo->textCursor(); // the next character in the text's order is on the next line
         onwards.movePosition(QTextCursor::NextCharacter);
         memo->setTextCursor(onwards);
         QCOMPARE(caretLine(memo), 2);
@@ -169,7 +169,7 @@ private slots:
         QTest::newRow("Ctrl+Shift+Tab as X sends it")
             << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << false << "Edit1";
         QTest::newRow("Ctrl+Tab from the title's editor") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << true
-                                                           << "Memopokolliyat";
+                                                          << "Memopokolliyat";
     }
     void ctrlTabLeavesTheGrid()
     {
@@ -199,20 +199,34 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("keys");
-        QTest::newRow("next question") << "SpeedButton2" << "Alt+PgDown";
-        QTest::newRow("previous question") << "SpeedButton1" << "Alt+PgUp";
-        QTest::newRow("first question") << "SpeedButton3" << "Alt+Home";
-        QTest::newRow("last question") << "SpeedButton4" << "Alt+End";
-        QTest::newRow("find in the answer") << "SpeedButton6" << "Ctrl+F";
-        QTest::newRow("advanced search") << "SpeedButton8" << "Ctrl+Shift+F";
-        QTest::newRow("cancel the filter") << "SpeedButton5" << "Ctrl+Shift+Backspace";
-        QTest::newRow("answer font") << "SpeedButton7" << "Ctrl+D";
-        QTest::newRow("help page") << "Shape1" << "F1";
-        QTest::newRow("minimise") << "Shape3" << "Ctrl+M";
-        QTest::newRow("close") << "Shape2" << "Ctrl+Q";
-        QTest::newRow("first topic") << "Label1" << "Alt+1";
-        QTest::newRow("second topic") << "Label3" << "Alt+2";
-        QTest::newRow("sixth topic") << "Label7" << "Alt+6";
+        QTest::newRow("next question") << "SpeedButton2"
+                                       << "Alt+PgDown";
+        QTest::newRow("previous question") << "SpeedButton1"
+                                           << "Alt+PgUp";
+        QTest::newRow("first question") << "SpeedButton3"
+                                        << "Alt+Home";
+        QTest::newRow("last question") << "SpeedButton4"
+                                       << "Alt+End";
+        QTest::newRow("find in the answer") << "SpeedButton6"
+                                            << "Ctrl+F";
+        QTest::newRow("advanced search") << "SpeedButton8"
+                                         << "Ctrl+Shift+F";
+        QTest::newRow("cancel the filter") << "SpeedButton5"
+                                           << "Ctrl+Shift+Backspace";
+        QTest::newRow("answer font") << "SpeedButton7"
+                                     << "Ctrl+D";
+        QTest::newRow("help page") << "Shape1"
+                                   << "F1";
+        QTest::newRow("minimise") << "Shape3"
+                                  << "Ctrl+M";
+        QTest::newRow("close") << "Shape2"
+                               << "Ctrl+Q";
+        QTest::newRow("first topic") << "Label1"
+                                     << "Alt+1";
+        QTest::newRow("second topic") << "Label3"
+                                      << "Alt+2";
+        QTest::newRow("sixth topic") << "Label7"
+                                     << "Alt+6";
     }
     void commandKeys()
     {
@@ -261,8 +275,7 @@ private slots:
         filter->setFocus(Qt::TabFocusReason);
         typeText(filter, QStringLiteral("ر"));
         const auto said = [announcer] { return announcer->accessibleName(); };
-        QCOMPARE(said(), QStringLiteral("تعداد رکورد هاي يافت شده: %1")
-                             .arg(w.db.count(QStringLiteral("SELECT count(*) FROM kolliyat WHERE kholase LIKE '%ر%'"))));
+        QCOMPARE(said(), QStringLiteral("تعداد رکورد هاي يافت شده: %1").arg(w.db.count(QStringLiteral("SELECT count(*) FROM kolliyat WHERE kholase LIKE '%ر%'"))));
         // A move in the titles found says the title reached; in an empty result there is none to say.
         w.click(QStringLiteral("SpeedButton2"));
         QCOMPARE(said(), w.titleShown(QStringLiteral("kolliyat")));
@@ -290,9 +303,12 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
-        QTest::newRow("cancel button") << "SpeedButton5" << "لغو";
-        QTest::newRow("group box") << "GroupBox1" << "تنظيمات";
-        QTest::newRow("topic link") << "Label1" << ".: روزه :.";
+        QTest::newRow("cancel button") << "SpeedButton5"
+                                       << "لغو";
+        QTest::newRow("group box") << "GroupBox1"
+                                   << "تنظيمات";
+        QTest::newRow("topic link") << "Label1"
+                                    << ".: روزه :.";
     }
     void namesWithoutStrayBlanks()
     {
@@ -301,7 +317,7 @@ private slots:
         WindowFixture w;
         QCOMPARE(QAccessible::queryAccessibleInterface(w.find(control))->text(QAccessible::Name), name);
         if (auto *button = qobject_cast<QAbstractButton *>(w.find(control)))
-            QVERIFY(button->text() != name);  // what the window shows keeps its blank
+            QVERIFY(button->text() != name); // what the window shows keeps its blank
     }
 
     // The help page lists every command's keys.
@@ -310,7 +326,7 @@ private slots:
     void keysListedForReaders_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("form");  // how a key appears there
+        QTest::addColumn<QString>("form"); // how a key appears there
         QTest::newRow("help page") << QStringLiteral(BUILD_DIR "/share/ostravel/help/index.html") << ">%1<";
         QTest::newRow("manual page") << QStringLiteral(SOURCE_DIR "/packaging/man/keys.txt") << "\n%1";
     }

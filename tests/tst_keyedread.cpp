@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statements the window sends over a table are answered by key, the title
 // filter from the titles held in memory. Whatever the titles, the patterns and
 // the table, a query must give the rows SQLite gives for the same statement,
@@ -5,10 +6,10 @@
 #include "TestDatabase.h"
 
 #include "content/Connection.h"
-#include "content/common/DataError.h"
-#include "content/matching/LikePattern.h"
 #include "content/Query.h"
 #include "content/Statements.h"
+#include "content/common/DataError.h"
+#include "content/matching/LikePattern.h"
 
 #include <QTest>
 #include <random>
@@ -27,8 +28,7 @@ const QStringList textPieces{
 // And what like composes before it folds: the madda and hamza marks that join
 // the letter before them, and presentation forms (a letter, a ligature of
 // two, a mark, a phrase).
-const QStringList composedPieces = textPieces + QStringList{"ئ", "\u0653", "\u0654", "\u0655", "ﻋ", "ﯾ", "ﺁ", "ﻻ", "ﷲ",
-                                                            "\uFE76", "\u0653", "\u0654"};
+const QStringList composedPieces = textPieces + QStringList{"ئ", "\u0653", "\u0654", "\u0655", "ﻋ", "ﯾ", "ﺁ", "ﻻ", "ﷲ", "\uFE76", "\u0653", "\u0654"};
 // Bytes that are not UTF-8: stray, overlong, cut short, a surrogate.
 const QList<QByteArray> brokenPieces{"\xff", "\xc0\xaf", "\xe2\x82", "\xed\xa0\x80", "\x80"};
 
@@ -44,7 +44,13 @@ QString randomText(std::mt19937 &random, int maxPieces, const QStringList &from 
 // A title as a table may hold one: mostly text, some of it not UTF-8, and
 // NULL, numbers and blobs.
 struct Title {
-    enum Kind { Text, Null, Integer, Real, Blob } kind;
+    enum Kind {
+        Text,
+        Null,
+        Integer,
+        Real,
+        Blob,
+    } kind;
     QByteArray bytes;
     qint64 integer = 0;
     double real = 0;
@@ -167,11 +173,9 @@ private:
         case SQLITE_FLOAT:
             return QStringLiteral("r") + QString::number(sqlite3_column_double(statement, column));
         case SQLITE_BLOB:
-            return QStringLiteral("b") + QString::fromLatin1(QByteArray(static_cast<const char *>(
-                sqlite3_column_blob(statement, column)), sqlite3_column_bytes(statement, column)).toHex());
+            return QStringLiteral("b") + QString::fromLatin1(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)), sqlite3_column_bytes(statement, column)).toHex());
         default:
-            return QStringLiteral("t") + QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(
-                sqlite3_column_text(statement, column)), sqlite3_column_bytes(statement, column)).toHex());
+            return QStringLiteral("t") + QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)), sqlite3_column_bytes(statement, column)).toHex());
         }
     }
 
@@ -216,8 +220,7 @@ QStringList asShown(QStringList rows)
         QStringList values = row.split(QLatin1Char('|'));
         for (QString &value : values)
             if (value.startsWith(QLatin1Char('t')))
-                value = QStringLiteral("t") + QString::fromLatin1(
-                    QString::fromUtf8(QByteArray::fromHex(value.mid(1).toLatin1())).toUtf8().toHex());
+                value = QStringLiteral("t") + QString::fromLatin1(QString::fromUtf8(QByteArray::fromHex(value.mid(1).toLatin1())).toUtf8().toHex());
         row = values.join(QLatin1Char('|'));
     }
     return rows;
@@ -283,39 +286,47 @@ private slots:
     // filter, cancel and initial statements, and a search in another column.
     void sameRowsAsSqlite_data()
     {
-        QTest::addColumn<QByteArray>("create");  // t must have kholase and porsesh; ?1 the title, ?2 the number
-        QTest::addColumn<bool>("keyed");         // a table with rowids: the title filter runs no SQL like
+        QTest::addColumn<QByteArray>("create"); // t must have kholase and porsesh; ?1 the title, ?2 the number
+        QTest::addColumn<bool>("keyed");        // a table with rowids: the title filter runs no SQL like
         QTest::addColumn<int>("seed");
         QTest::addColumn<QStringList>("pieces");
         QTest::newRow("rowids, some deleted") << QByteArray(
             "CREATE TABLE t (kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
-            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|DELETE FROM t WHERE rowid % 7 = 3") << true << 1 << textPieces;
+            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|DELETE FROM t WHERE rowid % 7 = 3")
+                                              << true << 1 << textPieces;
         QTest::newRow("rowids, composed letters and presentation forms") << QByteArray(
             "CREATE TABLE t (kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
-            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|DELETE FROM t WHERE rowid % 7 = 3") << true << 8
-            << composedPieces;
+            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|DELETE FROM t WHERE rowid % 7 = 3")
+                                                                         << true << 8
+                                                                         << composedPieces;
         QTest::newRow("integer key out of insertion order") << QByteArray(
             "CREATE TABLE t (id INTEGER PRIMARY KEY, kholase, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
-            "INSERT INTO t (kholase, porsesh, id) VALUES (?1, ?2, (?2 * 7919) % 1000)|") << true << 2 << textPieces;
+            "INSERT INTO t (kholase, porsesh, id) VALUES (?1, ?2, (?2 * 7919) % 1000)|")
+                                                            << true << 2 << textPieces;
         QTest::newRow("index on the title") << QByteArray(
             "CREATE TABLE t (kholase TEXT COLLATE NOCASE, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
             "CREATE INDEX byTitle ON t (kholase);"
-            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|") << true << 3 << textPieces;
+            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|")
+                                            << true << 3 << textPieces;
         QTest::newRow("a column named rowid") << QByteArray(
             "CREATE TABLE t (rowid TEXT, kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
-            "INSERT INTO t (kholase, porsesh, rowid) VALUES (?1, ?2, 'x')|") << true << 4 << textPieces;
+            "INSERT INTO t (kholase, porsesh, rowid) VALUES (?1, ?2, 'x')|")
+                                              << true << 4 << textPieces;
         QTest::newRow("without rowid") << QByteArray(
             "CREATE TABLE t (porsesh TEXT PRIMARY KEY, kholase TEXT, pasokh TEXT, pavaraghi TEXT) WITHOUT ROWID;"
-            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|") << false << 5 << textPieces;
+            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|")
+                                       << false << 5 << textPieces;
         // like reads a blob as text in the file's encoding: with blob titles
         // a UTF-16 file's filter is asked of SQLite.
         QTest::newRow("UTF-16 file with blob titles") << QByteArray(
             "PRAGMA encoding = 'UTF-16le'; CREATE TABLE t (kholase, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
-            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|") << false << 7 << textPieces;
+            "INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)|")
+                                                      << false << 7 << textPieces;
         QTest::newRow("view") << QByteArray(
             "CREATE TABLE base (kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT);"
             "CREATE VIEW t AS SELECT * FROM base;"
-            "INSERT INTO base (kholase, porsesh) VALUES (?1, ?2)|") << false << 6 << textPieces;
+            "INSERT INTO base (kholase, porsesh) VALUES (?1, ?2)|")
+                              << false << 6 << textPieces;
     }
     void sameRowsAsSqlite()
     {
@@ -417,7 +428,7 @@ private slots:
     void nearFormsAndErrorsAsSqlite_data()
     {
         QTest::addColumn<QString>("statement");
-        QTest::addColumn<QString>("error");  // ours when SQLite compiles it; empty: SQLite's or none
+        QTest::addColumn<QString>("error"); // ours when SQLite compiles it; empty: SQLite's or none
         auto row = [](const char *name, const char *statement, const char *error = "") {
             QTest::newRow(name) << QString::fromUtf8(statement) << QString::fromUtf8(error);
         };
@@ -450,9 +461,7 @@ private slots:
         QFETCH(QString, error);
         Scratch s;
         s.reference.exec("CREATE TABLE t (kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT)");
-        s.titles = {{Title::Text, "یک"}, {Title::Text, "دو ی"}, {Title::Null, {}}, {Title::Text, "100%"},
-                    {Title::Text, "it's"}, {Title::Text, QByteArray("a\0b", 3)}, {Title::Integer, {}, 2024},
-                    {Title::Text, "ي"}};
+        s.titles = {{Title::Text, "یک"}, {Title::Text, "دو ی"}, {Title::Null, {}}, {Title::Text, "100%"}, {Title::Text, "it's"}, {Title::Text, QByteArray("a\0b", 3)}, {Title::Integer, {}, 2024}, {Title::Text, "ي"}};
         s.reference.insert("INSERT INTO t (kholase, porsesh) VALUES (?1, ?2)", s.titles,
                            [](sqlite3_stmt *statement, int i) { sqlite3_bind_int(statement, 2, 10 - i); });
         s.query.setSql({statement});

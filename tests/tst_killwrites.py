@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program killed (SIGKILL) at random moments while it writes edits.
 
 Starts the real kalam program on a copy of the sample database, puts a new

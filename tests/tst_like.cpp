@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ContentFixture.h"
 #include "TestDatabase.h"
 
 #include "content/Connection.h"
-#include "content/common/DataError.h"
-#include "content/matching/LikePattern.h"
 #include "content/Query.h"
 #include "content/Statements.h"
+#include "content/common/DataError.h"
+#include "content/matching/LikePattern.h"
 
 #include <QTest>
 #include <random>
@@ -105,7 +106,7 @@ QString titlesSql(const QStringList &titles)
     return sql + QStringLiteral("COMMIT;\n");
 }
 
-const QString longTitle = QStringLiteral("بي") + QStringLiteral("سلامي").repeated(12000);  // 60,002 letters
+const QString longTitle = QStringLiteral("بي") + QStringLiteral("سلامي").repeated(12000); // 60,002 letters
 
 const QStringList sqlTitles{"امام علي (ع)", "كتاب نماز", "معنای 'صوم' در لغت", "آب", "100% مطمئن", longTitle,
                             "ا\u0653رامش دل", "ﺻﺒﺮ ﺟﻤﯿﻞ"};
@@ -240,7 +241,9 @@ private slots:
         row("escape at the end matches nothing", "a", "a\\", false, "\\");
 
         // Bytes that are not UTF-8 compare as themselves, one character each
-        bytes("stray bytes before a word", "\xFF\xFE" "ab", "%ab", true);
+        bytes("stray bytes before a word", "\xFF\xFE"
+                                           "ab",
+              "%ab", true);
         bytes("a stray byte is one character", "\xFF", "_", true);
         bytes("a stray byte equals itself", "a\xD9", "a\xD9", true);
         bytes("a cut letter is not the letter", "\xD9", u8("ن"), false);
@@ -279,8 +282,7 @@ private slots:
         // A term's first letter may be written as letter + mark or inside a
         // presentation form, and a mark may follow any letter of the term.
         QTest::newRow("with madda and hamza marks and presentation forms")
-            << plain + QByteArrayList{u8("\u0653"), u8("\u0654"), u8("\u0655"), u8("و"), u8("ﻋ"), u8("ﻰ"),
-                                      u8("ﻻ"), u8("ﺁ"), u8("ﺍ"), u8("ﮐ"), u8("ﯾ"), u8("\uFE76"), "\xEF"};
+            << plain + QByteArrayList{u8("\u0653"), u8("\u0654"), u8("\u0655"), u8("و"), u8("ﻋ"), u8("ﻰ"), u8("ﻻ"), u8("ﺁ"), u8("ﺍ"), u8("ﮐ"), u8("ﯾ"), u8("\uFE76"), "\xEF"};
     }
     // A term between two % matches exactly where the folded text holds the
     // folded term, in texts of letters that fold, marks that are left out or

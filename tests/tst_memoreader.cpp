@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader reads of the answer memo in the real window: the text
 // as the user reads it, with no line ends where a long paragraph is only
 // shown in several blocks, and offsets that agree with the stored text.
@@ -162,8 +163,8 @@ private slots:
     void editThroughTheReader_data()
     {
         QTest::addColumn<bool>("spaces");
-        QTest::addColumn<QString>("edit");  // insert, delete or replace
-        QTest::addColumn<int>("from");      // offsets of the text read, from the first display break
+        QTest::addColumn<QString>("edit"); // insert, delete or replace
+        QTest::addColumn<int>("from");     // offsets of the text read, from the first display break
         QTest::addColumn<int>("to");
         QTest::addColumn<QString>("added");
         QTest::newRow("insert before a break for a space") << true << "insert" << 0 << 0 << "ج";
@@ -224,7 +225,7 @@ private slots:
         QAccessibleTextInterface *text = reader->textInterface();
         QCOMPARE(text->characterCount(), 16);
         QCOMPARE(text->text(3, 9), QString("یک\nخط "));
-        memo->selectStored(10, 4);  // "دو" and the CR LF after it
+        memo->selectStored(10, 4); // "دو" and the CR LF after it
         int start = 0, end = 0;
         text->selection(0, &start, &end);
         QCOMPARE(start, 9);

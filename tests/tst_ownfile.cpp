@@ -53,7 +53,7 @@ void appendToAnswer(WindowFixture &f, const QString &text)
     answer->setFocus();
     QTest::keyClick(answer, Qt::Key_End, Qt::ControlModifier);
     typeText(answer, text);
-    f.click(QStringLiteral("SpeedButton2"));  // the next question: the edit is written
+    f.click(QStringLiteral("SpeedButton2")); // the next question: the edit is written
 }
 
 } // namespace
@@ -94,7 +94,7 @@ private slots:
     // the same name in the working folder is left alone.
     void sqliteFileIsReadAndWrittenWhereItLies()
     {
-        WindowFixture f;  // the working folder holds a kalam.mdb of its own
+        WindowFixture f; // the working folder holds a kalam.mdb of its own
         const QByteArray workingFolderFile = fileHash(f.db.path());
         QTemporaryDir elsewhere;
         const QString path = elsewhere.filePath(oddName);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The committed pictures as the window loads them: from the resources, at the
 // sizes the layout places them, with the transparency the controls rely on.
 
@@ -81,15 +82,22 @@ void PicturesTest::glyphBackgroundIsTheTransparentColour_data()
     QTest::addColumn<QString>("resource");
     QTest::addColumn<int>("side");
 
-    const struct { const char *button; int side; } glyphs[] = {
-        {"SpeedButton1", 16}, {"SpeedButton2", 16}, {"SpeedButton3", 16},
-        {"SpeedButton4", 16}, {"SpeedButton7", 16}, {"SpeedButton8", 24},
+    const struct {
+        const char *button;
+        int side;
+    } glyphs[] = {
+        {"SpeedButton1", 16},
+        {"SpeedButton2", 16},
+        {"SpeedButton3", 16},
+        {"SpeedButton4", 16},
+        {"SpeedButton7", 16},
+        {"SpeedButton8", 24},
     };
     for (const auto &g : glyphs) {
         const QString resource = Layout::control(kalamControls(), g.button).picture;
         QTest::newRow(g.button) << resource << g.side;
         QTest::newRow(qPrintable(QStringLiteral("%1 @2x").arg(g.button))) << DensePicture::denseName(resource)
-                                                                           << g.side * 2;
+                                                                          << g.side * 2;
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
 #include "content/Connection.h"
@@ -15,7 +16,16 @@
 
 namespace {
 
-enum class Fault { FileReadOnly, FolderReadOnly, Deleted, Replaced, WriteLock, ExclusiveLock, JournalFolder, JournalLink };
+enum class Fault {
+    FileReadOnly,
+    FolderReadOnly,
+    Deleted,
+    Replaced,
+    WriteLock,
+    ExclusiveLock,
+    JournalFolder,
+    JournalLink,
+};
 
 // Another program's connection to the file.
 class OtherProgram
@@ -117,7 +127,8 @@ public:
         sqlite3 *made = nullptr;
         sqlite3_open(fresh.toUtf8().constData(), &made);
         const QByteArray sql = (TestDatabase::sampleSql()
-                                + "INSERT INTO kolliyat (kholase) VALUES ('نوشته در پرونده تازه');").toUtf8();
+                                + "INSERT INTO kolliyat (kholase) VALUES ('نوشته در پرونده تازه');")
+                                   .toUtf8();
         sqlite3_exec(made, sql.constData(), nullptr, nullptr, nullptr);
         sqlite3_close(made);
         if (!QFile::remove(db.path()) || !QFile::rename(fresh, db.path()))
@@ -163,7 +174,7 @@ private slots:
     void refusedWriteSaysWhatHappened_data()
     {
         QTest::addColumn<Fault>("fault");
-        QTest::addColumn<QString>("message");  // after "Qkolliyat: Cannot save the record: "
+        QTest::addColumn<QString>("message"); // after "Qkolliyat: Cannot save the record: "
         QTest::newRow("file made read-only") << Fault::FileReadOnly << "the database file \"kalam.mdb\" is read-only.";
         QTest::newRow("folder made read-only")
             << Fault::FolderReadOnly
@@ -262,8 +273,8 @@ private slots:
     void readAfterTheFault_data()
     {
         QTest::addColumn<Fault>("fault");
-        QTest::addColumn<QString>("message");  // the box, or empty for none
-        QTest::addColumn<int>("count");        // the filter's count when it ran
+        QTest::addColumn<QString>("message"); // the box, or empty for none
+        QTest::addColumn<int>("count");       // the filter's count when it ran
         QTest::newRow("file made read-only") << Fault::FileReadOnly << QString() << 7;
         QTest::newRow("folder made read-only") << Fault::FolderReadOnly << QString() << 7;
         QTest::newRow("file deleted")
@@ -290,13 +301,13 @@ private slots:
         filter(f, "ن");
         const QStringList boxes = message.isEmpty() ? QStringList()
                                                     : QStringList{QString(message).replace(
-                                                          "<folder>", QDir::toNativeSeparators(f.db.folder()))};
+                                                        "<folder>", QDir::toNativeSeparators(f.db.folder()))};
         QCOMPARE(f.boxes.texts(), boxes);
         if (count >= 0) {
             QCOMPARE(f.gridRows("DBkolliyat"), count);
             QCOMPARE(f.find<QWidget>("Label9")->property("text").toString(), QString::number(count));
         } else {
-            QCOMPARE(f.gridRows("DBkolliyat"), 0);  // the query stays closed
+            QCOMPARE(f.gridRows("DBkolliyat"), 0); // the query stays closed
         }
     }
 
@@ -346,7 +357,7 @@ private slots:
         QVERIFY(!f.window->close());
         QVERIFY2(started.elapsed() < 2 * wait, qPrintable(QString::number(started.elapsed())));
         const QString refused = "Cannot save the record: the database \"kalam.mdb\" is locked by another program "
-                               "that is writing to it; try again.";
+                                "that is writing to it; try again.";
         QCOMPARE(f.boxes.texts(), QStringList({"Qkolliyat: " + refused, "qpnamaz: " + refused}));
         locked.undo();
         f.boxes.clear();

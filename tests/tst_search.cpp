@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
 #include "content/Query.h"
@@ -109,11 +110,11 @@ private slots:
     // A title written on an Arabic keyboard layout, typed on a Persian one.
     void arabicLettersFoundByPersianTyping()
     {
-        const QString title = QStringLiteral("حكم روزه يكشنبه");  // حكم روزه يكشنبه
+        const QString title = QStringLiteral("حكم روزه يكشنبه"); // حكم روزه يكشنبه
         WindowFixture f(TestDatabase::sampleSql() + QStringLiteral("INSERT INTO kolliyat (kholase) VALUES ('%1');").arg(title));
         auto *box = f.find<QLineEdit>("Edit1");
         box->selectAll();
-        typeText(box, QStringLiteral("یکشنبه"));  // یکشنبه
+        typeText(box, QStringLiteral("یکشنبه")); // یکشنبه
         QCOMPARE(label9(f), QString("1"));
         QCOMPARE(f.gridRows("DBkolliyat"), 1);
         QCOMPARE(f.titleShown("kolliyat"), title);
@@ -123,8 +124,8 @@ private slots:
     // old PDF in presentation forms, are found by the letters a reader types.
     void composedLettersFoundByFilterAndSearch()
     {
-        const QString title = QStringLiteral("ا\u0653ذرخش");         // آذرخش with a separate madda
-        const QString answer = QStringLiteral("ﺩﺭ ﻣﺴﺌﻠﻪ ﺻﺒﺮ");       // در مسئله صبر, presentation forms
+        const QString title = QStringLiteral("ا\u0653ذرخش");   // آذرخش with a separate madda
+        const QString answer = QStringLiteral("ﺩﺭ ﻣﺴﺌﻠﻪ ﺻﺒﺮ"); // در مسئله صبر, presentation forms
         WindowFixture f(TestDatabase::sampleSql()
                         + QStringLiteral("INSERT INTO kolliyat (kholase) VALUES ('%1');"
                                          "INSERT INTO pnabovat (kholase, pasokh) VALUES ('ویژه', '%2');")
@@ -135,7 +136,7 @@ private slots:
         QCOMPARE(label9(f), QString("1"));
         QCOMPARE(f.titleShown("kolliyat"), title);
         box->selectAll();
-        typeText(box, QStringLiteral("اذرخش"));  // bare alef: alef with madda stays apart
+        typeText(box, QStringLiteral("اذرخش")); // bare alef: alef with madda stays apart
         QCOMPARE(label9(f), QString("0"));
 
         f.click("SpeedButton8");
@@ -153,10 +154,11 @@ private slots:
     void sixtyThousandLettersFilterAndSearch()
     {
         const QString stored = QStringLiteral("آغاز ") + QStringLiteral("سلامي").repeated(12000);
-        const QString pasted = QStringLiteral("سلامی").repeated(12000);  // سلامی, 60,000 letters
+        const QString pasted = QStringLiteral("سلامی").repeated(12000); // سلامی, 60,000 letters
         WindowFixture f(TestDatabase::sampleSql()
                         + QStringLiteral("INSERT INTO kolliyat (kholase) VALUES ('%1');"
-                                         "INSERT INTO pnabovat (kholase, porsesh) VALUES ('بلند', '%1');").arg(stored));
+                                         "INSERT INTO pnabovat (kholase, porsesh) VALUES ('بلند', '%1');")
+                              .arg(stored));
         auto *box = f.find<QLineEdit>("Edit1");
         box->selectAll();
         pasteText(box, pasted);
@@ -166,7 +168,7 @@ private slots:
 
         f.click("SpeedButton8");
         auto *term = f.find<QLineEdit>("ebarat");
-        pasteText(term, pasted);  // over the selected placeholder
+        pasteText(term, pasted); // over the selected placeholder
         QCOMPARE(term->text().size(), 60000);
         f.click("SpeedButton9");
         QCOMPARE(f.gridRows("DBpnamaz"), 1);
@@ -229,7 +231,7 @@ private slots:
         QVERIFY(!f.shown("Label8"));
         QCOMPARE(label9(f), QString());
         QCOMPARE(box->text(), QString("روزه"));
-        QTest::keyClick(box, Qt::Key_Backspace);  // the next keystroke filters again
+        QTest::keyClick(box, Qt::Key_Backspace); // the next keystroke filters again
         QCOMPARE(label9(f), QString::number(f.db.count(likeCount("kolliyat", "kholase", "روز"))));
     }
 
@@ -250,7 +252,7 @@ private slots:
         QCOMPARE(label9(f), QString::number(ejaz));
         f.click("Label3");
         QCOMPARE(f.gridRows("DBmoghadamat"), ejaz);
-        QCOMPARE(f.gridRows("DBvajeb") , f.db.count("SELECT count(*) FROM elm"));
+        QCOMPARE(f.gridRows("DBvajeb"), f.db.count("SELECT count(*) FROM elm"));
     }
 
     void typingWhileTheSearchViewIsShownChangesNoQuery()
@@ -276,7 +278,7 @@ private slots:
         f.click("SpeedButton8");
         auto *term = f.find<QLineEdit>("ebarat");
         QCOMPARE(QApplication::focusWidget(), term);
-        typeText(term, answerOnlyWord);  // replaces the selected placeholder
+        typeText(term, answerOnlyWord); // replaces the selected placeholder
         QCOMPARE(term->text(), answerOnlyWord);
         f.click("SpeedButton9");
         QCOMPARE(f.gridRows("DBpnamaz"), 0);
@@ -304,7 +306,7 @@ private slots:
     {
         WindowFixture f;
         f.click("SpeedButton8");
-        f.click("SpeedButton9");  // the placeholder itself is searched
+        f.click("SpeedButton9"); // the placeholder itself is searched
         QCOMPARE(f.find<Query>("qpnamaz")->sql(), QStringList{searchStatement(SearchField::Question, "جستجو")});
         f.click("RadioButton2");
         auto *term = f.find<QLineEdit>("ebarat");
@@ -335,7 +337,7 @@ private slots:
         f.click("SpeedButton2");
         const QString title = f.titleShown("pnamaz");
         f.click("SpeedButton10");
-        QCOMPARE(f.gridRows("DBkolliyat"), filtered);  // kolliyat's filter still in force
+        QCOMPARE(f.gridRows("DBkolliyat"), filtered); // kolliyat's filter still in force
         f.click("SpeedButton8");
         QCOMPARE(term->text(), answerOnlyWord);
         QVERIFY(f.find<QRadioButton>("RadioButton2")->isChecked());
@@ -358,7 +360,8 @@ private slots:
                                                 << "آداب روزه" << true << 11;
         QTest::newRow("title changed not to match") << "UPDATE kolliyat SET kholase = 'فلسفه صوم' WHERE id = 1"
                                                     << "فلسفه روزه چیست؟" << false << 9;
-        QTest::newRow("title deleted") << "DELETE FROM kolliyat WHERE id = 7" << "روزه و همدردی با نیازمندان"
+        QTest::newRow("title deleted") << "DELETE FROM kolliyat WHERE id = 7"
+                                       << "روزه و همدردی با نیازمندان"
                                        << false << 9;
     }
     void fileChangedBetweenKeystrokes()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SlotControls.h"
 #include "browse/CurrentSlot.h"
 #include "content/Statements.h"
@@ -13,18 +14,26 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("literal");
-        QTest::newRow("plain") << "نماز" << "'%نماز%'";
-        QTest::newRow("quote inside") << "ab'c" << "'%ab''c%'";
-        QTest::newRow("quotes at the ends") << "'x'" << "'%''x''%'";
-        QTest::newRow("only a quote") << "'" << "'%''%'";
-        QTest::newRow("percent and underscore kept") << "5%_a" << "'%5%_a%'";
-        QTest::newRow("blanks kept") << "  " << "'%  %'";
-        QTest::newRow("double quote and backslash kept") << "a\"b\\c" << "'%a\"b\\c%'";
+        QTest::newRow("plain") << "نماز"
+                               << "'%نماز%'";
+        QTest::newRow("quote inside") << "ab'c"
+                                      << "'%ab''c%'";
+        QTest::newRow("quotes at the ends") << "'x'"
+                                            << "'%''x''%'";
+        QTest::newRow("only a quote") << "'"
+                                      << "'%''%'";
+        QTest::newRow("percent and underscore kept") << "5%_a"
+                                                     << "'%5%_a%'";
+        QTest::newRow("blanks kept") << "  "
+                                     << "'%  %'";
+        QTest::newRow("double quote and backslash kept") << "a\"b\\c"
+                                                         << "'%a\"b\\c%'";
         QTest::newRow("NUL put back by replace") << QString("a") + QChar(0) + "b" + QChar(0)
                                                  << "replace('%a\uE000b\uE000%', '\uE000', char(0))";
         QTest::newRow("NUL, the marker taken") << QString("'") + QChar(0) + QChar(0xE000)
                                                << "replace('%''\uE001\uE000%', '\uE001', char(0))";
-        QTest::newRow("hostile") << "x'; DROP TABLE kolliyat; --" << "'%x''; DROP TABLE kolliyat; --%'";
+        QTest::newRow("hostile") << "x'; DROP TABLE kolliyat; --"
+                                 << "'%x''; DROP TABLE kolliyat; --%'";
     }
     void patternLiteral()
     {
@@ -41,7 +50,8 @@ private slots:
         QTest::addColumn<QString>("cancel");
         auto row = [](Slot slot, const char *table) {
             const QString t = QLatin1String(table);
-            QTest::newRow(table) << slot << "FROM " + t + ";" << "SELECT * FROM " + t + " where kholase like '%ن%'"
+            QTest::newRow(table) << slot << "FROM " + t + ";"
+                                 << "SELECT * FROM " + t + " where kholase like '%ن%'"
                                  << "SELECT * FROM " + t + " ";
         };
         row(Slot::Kolliyat, "kolliyat");

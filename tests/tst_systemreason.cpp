@@ -64,7 +64,7 @@ private slots:
     void sqliteReasons_data()
     {
         QTest::addColumn<int>("code");
-        QTest::addColumn<QByteArray>("message");  // sqlite3_errmsg, or empty for none
+        QTest::addColumn<QByteArray>("message"); // sqlite3_errmsg, or empty for none
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("persian");
         QTest::newRow("disk full") << SQLITE_FULL << QByteArray() << "database or disk is full"
@@ -84,7 +84,8 @@ private slots:
             << "disk I/O error (disk I/O error writing page 7)"
             << "خواندن یا نوشتن روی دیسک انجام نشد (disk I/O error writing page 7)";
         QTest::newRow("no words of ours") << SQLITE_ERROR << QByteArray("no such table: elm")
-                                          << "no such table: elm" << "no such table: elm";
+                                          << "no such table: elm"
+                                          << "no such table: elm";
     }
     void sqliteReasons()
     {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own messages in the reader's language: in Persian when the
 // desktop speaks Persian, in English otherwise; the fixed texts of the window
 // exactly as they are in both; and a translation file that keeps up with the code.
@@ -218,7 +219,7 @@ private slots:
                     return;
                 }
             }
-            if (++polls > 250)  // no box after five seconds: end the loop it would have run
+            if (++polls > 250) // no box after five seconds: end the loop it would have run
                 QApplication::exit(1);
         });
         poller.start();
@@ -276,7 +277,7 @@ private slots:
         std::unique_ptr<QMenu> menu(f.find<QPlainTextEdit>("Memopakolliyat")->createStandardContextMenu());
         QStringList items;
         for (const QAction *action : menu->actions())
-            items << action->text().section(QLatin1Char('\t'), 0, 0);  // without the shortcut
+            items << action->text().section(QLatin1Char('\t'), 0, 0); // without the shortcut
         QVERIFY2(items.contains(selectAll), qPrintable(items.join(" | ")));
     }
 
@@ -287,7 +288,7 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("language");
-        QTest::addColumn<QString>("printed");  // on standard output, or standard error when it fails
+        QTest::addColumn<QString>("printed"); // on standard output, or standard error when it fails
 
         const QString kalam = QStringLiteral(BUILD_DIR "/kalam");
         const QString converter = QStringLiteral(MDB2SQLITE);
@@ -360,8 +361,7 @@ private slots:
             const QString copy = work.filePath(files.fileName());
             QVERIFY(QFile::copy(original, copy));
             QProcess lupdate;
-            lupdate.start(QStringLiteral(LUPDATE), {QStringLiteral("@" TRANSLATED_SOURCES_LIST), "-locations",
-                                                    "none", "-ts", copy});
+            lupdate.start(QStringLiteral(LUPDATE), {QStringLiteral("@" TRANSLATED_SOURCES_LIST), "-locations", "none", "-ts", copy});
             QVERIFY(lupdate.waitForFinished(120000));
             QVERIFY2(lupdate.exitCode() == 0, lupdate.readAllStandardError().constData());
             const QList<Entry> entries = readTs(copy);
@@ -379,7 +379,8 @@ private slots:
         }
         QVERIFY(checked.contains(QStringLiteral("ostravel_fa.ts")));
         QVERIFY2(problems.isEmpty(), qPrintable("run `cmake --build build --target update_translations`, then "
-                                                "translate:\n" + problems.join('\n')));
+                                                "translate:\n"
+                                                + problems.join('\n')));
     }
 };
 

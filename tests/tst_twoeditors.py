@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Two kalam programs editing the same record of one file.
 
 Both show the first record; each puts its own answer into it over the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
 #include "content/Query.h"
@@ -14,7 +15,7 @@ const QString added = QStringLiteral(" افزوده");
 // The commands that replace or end a result, each with the slot it works on.
 struct Command {
     QString name;
-    QString suffix;  // of the slot whose record is typed into
+    QString suffix; // of the slot whose record is typed into
     QString table;
 };
 
@@ -122,7 +123,7 @@ private slots:
             QVERIFY(!f.window->isVisible());
         } else {
             QCOMPARE(query->state(), Dataset::State::Browse);
-            QCOMPARE(query->fieldText("id"), id);  // the first record of the new result
+            QCOMPARE(query->fieldText("id"), id); // the first record of the new result
             QCOMPARE(f.find<DBMemo>("Memopa" + command.suffix)->storedText(), typed);
         }
     }
@@ -148,8 +149,7 @@ private slots:
         run(f, command);
         QCOMPARE(f.boxes.boxes.size(), 1);
         QCOMPARE(f.boxes.boxes[0].title, QStringLiteral("Ostravel"));
-        QCOMPARE(f.boxes.boxes[0].text, QStringLiteral("%1: Cannot save the record: the database file \"kalam.mdb\" is read-only.")
-                                            .arg(query->objectName()));
+        QCOMPARE(f.boxes.boxes[0].text, QStringLiteral("%1: Cannot save the record: the database file \"kalam.mdb\" is read-only.").arg(query->objectName()));
         QCOMPARE(query->state(), Dataset::State::Edit);
         QCOMPARE(f.find<DBMemo>("Memopa" + command.suffix)->storedText(), typed);
         QCOMPARE(query->sql(), statement);
@@ -158,9 +158,9 @@ private slots:
         QCOMPARE(label9(f), count);
         QVERIFY(f.window->isVisible());
         if (command.name == "filter")
-            QVERIFY(f.shown("Label8"));  // shown first, whatever follows
+            QVERIFY(f.shown("Label8")); // shown first, whatever follows
         if (ends(command)) {
-            run(f, command);  // the second close ends the program without a word
+            run(f, command); // the second close ends the program without a word
             QVERIFY(!f.window->isVisible());
             QCOMPARE(f.boxes.boxes.size(), 1);
         }
@@ -180,8 +180,8 @@ private slots:
         auto *grid = f.find<QWidget>("DBmostahab");
         grid->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(grid, Qt::Key_End);
-        QTest::keyClick(grid, Qt::Key_Down);  // a new record after the last
-        typeText(grid, QStringLiteral("ع"));  // opens the editor, which takes the rest
+        QTest::keyClick(grid, Qt::Key_Down); // a new record after the last
+        typeText(grid, QStringLiteral("ع")); // opens the editor, which takes the rest
         typeText(QApplication::focusWidget(), QStringLiteral("نوان نو"));
         const int mostahab = f.db.count("SELECT count(*) FROM payambaran");
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Startup.h"
 #include "app/Tmain.h"
 #include "controls/DBMemo.h"
@@ -119,8 +120,8 @@ private slots:
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QRect>("place");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("pixels");      // of Tahoma; 0 for a picture or hotspot
-        QTest::addColumn<QColor>("colour");   // invalid: the window-text colour
+        QTest::addColumn<int>("pixels");    // of Tahoma; 0 for a picture or hotspot
+        QTest::addColumn<QColor>("colour"); // invalid: the window-text colour
         QTest::addColumn<bool>("hidden");
         QTest::addColumn<bool>("hand");
         const QColor maroon(0x80, 0, 0), darkGreen(0x00, 0x40, 0x00), olive(0x80, 0x80, 0), red(0xFF, 0, 0);
@@ -132,7 +133,7 @@ private slots:
         };
         row("Image1", "main", {0, 0, 865, 682}, "", 0, windowText, false, false);
         row("Image4", "main", {736, 0, 129, 41}, "", 0, windowText, false, false);
-        row("Image2", "main", {658, 107, 165, 28}, "", 0, windowText, false, false);  // moved by the start view
+        row("Image2", "main", {658, 107, 165, 28}, "", 0, windowText, false, false); // moved by the start view
         row("Label2", "main", {539, 116, 43, 18}, "موضوع", 15, darkGreen, false, false);
         row("Label8", "main", {713, 406, 122, 13}, "تعداد رکورد هاي يافت شده", 11, darkGreen, true, false);
         row("Label9", "main", {677, 403, 4, 14}, "", 12, windowText, false, false);
@@ -220,12 +221,18 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("rightEdge");
         QTest::addColumn<int>("top");
-        QTest::newRow("Label1") << "Label1" << ".: روزه :." << 759 << 111;
-        QTest::newRow("Label3") << "Label3" << ".: شب قدر :." << 776 << 147;
-        QTest::newRow("Label6") << "Label6" << ".: امام علي (ع) :." << 794 << 179;
-        QTest::newRow("Label4") << "Label4" << ".: ابتلا و توسل :." << 785 << 213;
-        QTest::newRow("Label5") << "Label5" << ".: شيطان :." << 770 << 246;
-        QTest::newRow("Label7") << "Label7" << ".: فلسفه احکام :." << 792 << 281;
+        QTest::newRow("Label1") << "Label1"
+                                << ".: روزه :." << 759 << 111;
+        QTest::newRow("Label3") << "Label3"
+                                << ".: شب قدر :." << 776 << 147;
+        QTest::newRow("Label6") << "Label6"
+                                << ".: امام علي (ع) :." << 794 << 179;
+        QTest::newRow("Label4") << "Label4"
+                                << ".: ابتلا و توسل :." << 785 << 213;
+        QTest::newRow("Label5") << "Label5"
+                                << ".: شيطان :." << 770 << 246;
+        QTest::newRow("Label7") << "Label7"
+                                << ".: فلسفه احکام :." << 792 << 281;
     }
     void topicLinks()
     {
@@ -311,8 +318,10 @@ private slots:
     {
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("file");
-        QTest::newRow("kalam") << "kalam" << "kalam.mdb";
-        QTest::newRow("ahkam") << "ahkam" << "ramezan.mdb";
+        QTest::newRow("kalam") << "kalam"
+                               << "kalam.mdb";
+        QTest::newRow("ahkam") << "ahkam"
+                               << "ramezan.mdb";
     }
     void gridTitlesKeepTheColumnFont()
     {
@@ -328,7 +337,7 @@ private slots:
             QFont tahoma12(QStringLiteral("Tahoma"));
             tahoma12.setPixelSize(12);
             QStyleOptionViewItem asTheGridDraws;
-            asTheGridDraws.initFrom(grid);  // carries the grid's own font
+            asTheGridDraws.initFrom(grid); // carries the grid's own font
             QStyleOptionViewItem inTahoma12 = asTheGridDraws;
             inTahoma12.font = tahoma12;
             // A cell measures as a plain cell drawn in Tahoma -12 does.
@@ -352,7 +361,7 @@ private slots:
     {
         QWidget *group = find("GroupBox1");
         QImage drawn(group->size(), QImage::Format_RGB32);
-        group->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);  // the group alone
+        group->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground); // the group alone
         const QRgb face = QColor(0xD9, 0xF1, 0xD1).rgb();
         auto marked = [&](int x, int y) { return drawn.pixel(x, y) != face; };
 
@@ -361,11 +370,11 @@ private slots:
                 for (int x = child->x(); x <= child->geometry().right(); ++x)
                     QVERIFY2(!marked(x, y), qPrintable(QStringLiteral("%1 at %2,%3").arg(child->objectName()).arg(x).arg(y)));
 
-        int line = 0;  // the top line, found at the left where no caption is
+        int line = 0; // the top line, found at the left where no caption is
         while (line < drawn.height() && !marked(10, line))
             ++line;
         QVERIFY(line < 16);
-        QRect caption;  // the caption's letters: the marks above the controls, right of the middle
+        QRect caption; // the caption's letters: the marks above the controls, right of the middle
         for (int y = 0; y < 16; ++y)
             for (int x = drawn.width() / 2; x < drawn.width() - 4; ++x)
                 if (marked(x, y) && y != line && y != line + 1)
@@ -373,7 +382,7 @@ private slots:
         QVERIFY(caption.width() > 20);
         QVERIFY2(caption.top() < line && caption.bottom() > line + 1,
                  qPrintable(QStringLiteral("caption rows %1-%2, line %3").arg(caption.top()).arg(caption.bottom()).arg(line)));
-        QVERIFY(caption.right() > drawn.width() - 20);  // near the edge where reading starts
+        QVERIFY(caption.right() > drawn.width() - 20); // near the edge where reading starts
         // The line breaks off on both sides of the letters, where the caption's blanks are.
         QVERIFY(!marked(caption.left() - 2, line) && !marked(caption.right() + 2, line));
         QVERIFY(marked(caption.left() - 20, line));
@@ -392,7 +401,10 @@ private slots:
         for (const char *s : {"moghadamat", "vajeb", "mostahab", "namaz", "motefar"})
             expected << QStringLiteral("Memopo%1").arg(s) << QStringLiteral("Memopa%1").arg(s)
                      << QStringLiteral("Memoma%1").arg(s) << QStringLiteral("DB%1").arg(s);
-        expected << "Panel1" << "Memopopnamaz" << "Memomapnamaz" << "Memopapnamaz";
+        expected << "Panel1"
+                 << "Memopopnamaz"
+                 << "Memomapnamaz"
+                 << "Memopapnamaz";
         // The window's own dialogs are windows of their own, outside this stack.
         QList<QWidget *> controls = m_window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
         controls.removeIf([](const QWidget *w) { return w->isWindow(); });
@@ -418,7 +430,12 @@ private slots:
         for (const char *s : {"moghadamat", "vajeb", "mostahab", "namaz", "motefar"})
             expected << QStringLiteral("Memopo%1").arg(s) << QStringLiteral("Memopa%1").arg(s)
                      << QStringLiteral("Memoma%1").arg(s) << QStringLiteral("DB%1").arg(s);
-        expected << "ebarat" << "DBpnamaz" << "RadioButton1" << "RadioButton2" << "Memopopnamaz" << "Memopapnamaz"
+        expected << "ebarat"
+                 << "DBpnamaz"
+                 << "RadioButton1"
+                 << "RadioButton2"
+                 << "Memopopnamaz"
+                 << "Memopapnamaz"
                  << "Memomapnamaz";
 
         QStringList chain;
@@ -499,7 +516,7 @@ private slots:
         QFETCH(bool, covered);
         QWidget *control = find(target.toLatin1().constData());
         QRect area = control->geometry();
-        if (area.isEmpty())  // an empty count: test where its text would go
+        if (area.isEmpty()) // an empty count: test where its text would go
             area = QRect(area.topLeft() - QPoint(8, 0), QSize(8, area.height()));
         const QPoint point = area.center();
 
@@ -731,7 +748,7 @@ private slots:
 
         picture.load(QStringLiteral(":/no/such/picture.jpg"));
         QVERIFY(picture.pixmap().isNull());
-        picture.grab();  // draws nothing, and does not fail
+        picture.grab(); // draws nothing, and does not fail
     }
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "translations/Translation.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,7 @@ QTranslator *installed(const QLocale &locale, const QString &name, const QString
 bool install()
 {
     static QPointer<QTranslator> ours, qts;
-    delete ours;  // a translator takes itself out of the application
+    delete ours; // a translator takes itself out of the application
     delete qts;
 
     ours = installed(QLocale(), QStringLiteral("ostravel"), QStringLiteral(":/translations"));

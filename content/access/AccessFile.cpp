@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/access/AccessFile.h"
 #include "content/common/DataError.h"
 #include "content/common/SystemReason.h"
@@ -216,7 +217,9 @@ QByteArray identifier(const QByteArray &name)
 class Loader
 {
 public:
-    Loader(PipeReader &reader, sqlite3 *db, qint64 largestValue) : m_reader(reader), m_db(db), m_largest(largestValue) {}
+    Loader(PipeReader &reader, sqlite3 *db, qint64 largestValue) : m_reader(reader),
+                                                                   m_db(db),
+                                                                   m_largest(largestValue) {}
     ~Loader() { sqlite3_finalize(m_insert); }
 
     bool run()
@@ -228,7 +231,12 @@ public:
                 if (!table())
                     return false;
                 break;
-            case 'N': case 'I': case 'F': case 'S': case 'U': case 'B':
+            case 'N':
+            case 'I':
+            case 'F':
+            case 'S':
+            case 'U':
+            case 'B':
                 if (!value(t))
                     return false;
                 break;
@@ -359,7 +367,7 @@ private:
             std::memcpy(m_aligned.data(), at, size);
             at = reinterpret_cast<const char *>(m_aligned.data());
         }
-        QByteArray &utf8 = m_texts[size_t(parameter - 1)];  // kept until the row is written
+        QByteArray &utf8 = m_texts[size_t(parameter - 1)]; // kept until the row is written
         utf8 = QStringView(reinterpret_cast<const char16_t *>(at), qsizetype(size / 2)).toUtf8();
         sqlite3_bind_text(m_insert, parameter, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
     }
@@ -429,7 +437,7 @@ void readAccessFile(const QString &path, sqlite3 *db, const AccessCopyOptions &o
     int pipe[2];
     if (pipe2(pipe, O_CLOEXEC) != 0)
         throw DataError(DataError::tr("the file cannot be read (%1)").arg(systemError(errno)));
-    fcntl(pipe[0], F_SETPIPE_SZ, bufferSize);  // fewer turns between the two processes
+    fcntl(pipe[0], F_SETPIPE_SZ, bufferSize); // fewer turns between the two processes
     const int report = memfd_create("access-reader-stderr", MFD_CLOEXEC);
     const auto closeReport = qScopeGuard([report] {
         if (report >= 0)
@@ -452,7 +460,7 @@ void readAccessFile(const QString &path, sqlite3 *db, const AccessCopyOptions &o
     // Whatever happens here, the child is ended and waited for.
     int status = 0;
     const auto reap = [&] {
-        ::close(pipe[0]);  // a child still writing gets EPIPE and stops
+        ::close(pipe[0]); // a child still writing gets EPIPE and stops
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
     };
@@ -476,7 +484,7 @@ void readAccessFile(const QString &path, sqlite3 *db, const AccessCopyOptions &o
         const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         if (signal == SIGXCPU)
             throw DataError(DataError::tr("the Access file is damaged: reading it does not come to an end"));
-        if (signal == SIGKILL)  // by the system, short of memory, or by hand
+        if (signal == SIGKILL) // by the system, short of memory, or by hand
             throw DataError(DataError::tr("the file cannot be read: its reading process was stopped from outside"));
         if (signal)
             throw DataError(withReport(DataError::tr("the Access file is damaged: the Access reader (libmdb) stopped on it "

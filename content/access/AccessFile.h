@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "content/access/AccessTables.h"
@@ -14,7 +15,8 @@ struct sqlite3;
 class CopyRefused : public DataError
 {
 public:
-    CopyRefused(const QString &message, int sqliteCode) : DataError(message), m_code(sqliteCode) {}
+    CopyRefused(const QString &message, int sqliteCode) : DataError(message),
+                                                          m_code(sqliteCode) {}
     // SQLite's result code for the refusal (SQLITE_FULL for a full disk).
     int sqliteCode() const { return m_code; }
 

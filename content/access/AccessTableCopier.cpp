@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/access/AccessTableCopier.h"
 #include "content/common/DataError.h"
 
@@ -18,9 +19,9 @@ namespace {
 // other way round: it returns deleted rows and skips moved ones.
 constexpr int rowOffsetMask = 0x1fff;
 constexpr int deletedRow = 0x8000;
-constexpr int movedRow = 0x4000;  // the row holds where it went: page << 8 | row
+constexpr int movedRow = 0x4000; // the row holds where it went: page << 8 | row
 constexpr int longValueHeader = 12;
-constexpr quint32 lvalOwner = 0x4c41564c;  // "LVAL" where a data page names its table
+constexpr quint32 lvalOwner = 0x4c41564c; // "LVAL" where a data page names its table
 
 AccessTableSink::Type typeOf(int mdbType)
 {
@@ -37,7 +38,7 @@ AccessTableSink::Type typeOf(int mdbType)
     case MDB_BINARY:
     case MDB_OLE:
         return AccessTableSink::Type::Blob;
-    default:  // text, memo; dates, money, decimals and GUIDs written out exactly
+    default: // text, memo; dates, money, decimals and GUIDs written out exactly
         return AccessTableSink::Type::Text;
     }
 }
@@ -46,17 +47,24 @@ AccessTableSink::Type typeOf(int mdbType)
 int fixedSize(int mdbType)
 {
     switch (mdbType) {
-    case MDB_BYTE: return 1;
-    case MDB_INT: return 2;
+    case MDB_BYTE:
+        return 1;
+    case MDB_INT:
+        return 2;
     case MDB_LONGINT:
     case MDB_COMPLEX:
-    case MDB_FLOAT: return 4;
+    case MDB_FLOAT:
+        return 4;
     case MDB_DOUBLE:
     case MDB_DATETIME:
-    case MDB_MONEY: return 8;
-    case MDB_REPID: return 16;
-    case MDB_NUMERIC: return 17;
-    default: return 0;
+    case MDB_MONEY:
+        return 8;
+    case MDB_REPID:
+        return 16;
+    case MDB_NUMERIC:
+        return 17;
+    default:
+        return 0;
     }
 }
 
@@ -65,13 +73,17 @@ class TableCopier
 {
 public:
     TableCopier(MdbTableDef *table, AccessTableSink &sink, qint64 fileSize)
-        : m_table(table), m_mdb(table->entry->mdb), m_sink(sink), m_fileSize(fileSize), m_fields(table->num_cols),
+        : m_table(table),
+          m_mdb(table->entry->mdb),
+          m_sink(sink),
+          m_fileSize(fileSize),
+          m_fields(table->num_cols),
           m_chunk(size_t(m_mdb->fmt->pg_size))
     {
         for (unsigned i = 0; i < table->num_cols; ++i) {
             auto *column = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
             if (column->col_type == MDB_MEMO || column->col_type == MDB_OLE)
-                column->bind_ptr = m_chunk.data();  // where mdb_ole_read puts each piece
+                column->bind_ptr = m_chunk.data(); // where mdb_ole_read puts each piece
         }
     }
 
@@ -105,7 +117,9 @@ public:
         // records than it says are not damage.
         if (m_copied < qint64(m_table->num_rows))
             accessFileDamaged(DataError::tr("the table \"%1\" holds %2 records, but only %3 of them can be read")
-                        .arg(tableName()).arg(m_table->num_rows).arg(m_copied));
+                                  .arg(tableName())
+                                  .arg(m_table->num_rows)
+                                  .arg(m_copied));
     }
 
 private:
@@ -158,7 +172,7 @@ private:
         const MdbField &field = m_fields[i];
         auto *column = static_cast<MdbColumn *>(g_ptr_array_index(m_table->columns, i));
         const int type = column->col_type;
-        if (type == MDB_BOOL) {  // held in the null mask: set means true
+        if (type == MDB_BOOL) { // held in the null mask: set means true
             m_sink.integer(field.is_null ? 0 : 1);
             return;
         }
@@ -213,7 +227,7 @@ private:
             m_sink.blob(stored.constData(), stored.size());
             return;
         }
-        default:  // binary and anything newer: the bytes as stored
+        default: // binary and anything newer: the bytes as stored
             m_sink.blob(reinterpret_cast<const char *>(at), field.siz);
             return;
         }
@@ -227,7 +241,7 @@ private:
 
     void copyDate(double days)
     {
-        if (days < 0.0 || days > 1e6) {  // outside what libmdb turns into a date
+        if (days < 0.0 || days > 1e6) { // outside what libmdb turns into a date
             m_sink.real(days);
             return;
         }
@@ -327,9 +341,9 @@ private:
     MdbHandle *m_mdb;
     AccessTableSink &m_sink;
     qint64 m_fileSize;
-    qint64 m_copied = 0;  // records of the table read
+    qint64 m_copied = 0; // records of the table read
     std::vector<MdbField> m_fields;
-    std::vector<char> m_chunk;  // where mdb_ole_read puts each piece of a long value
+    std::vector<char> m_chunk; // where mdb_ole_read puts each piece of a long value
     QByteArray m_text;
 };
 

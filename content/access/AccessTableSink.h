@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
@@ -17,9 +18,14 @@ struct AccessCopyOptions {
 class AccessTableSink
 {
 public:
-    enum class Type { Integer, Real, Text, Blob };
+    enum class Type {
+        Integer,
+        Real,
+        Text,
+        Blob,
+    };
     struct Column {
-        QByteArray name;  // UTF-8
+        QByteArray name; // UTF-8
         Type type;
     };
     virtual ~AccessTableSink() = default;
@@ -29,7 +35,7 @@ public:
     virtual void integer(qint64 value) = 0;
     virtual void real(double value) = 0;
     virtual void utf8(const char *text, qsizetype size) = 0;
-    virtual void utf16(const char *text, qsizetype size) = 0;  // UTF-16LE bytes, at any alignment
+    virtual void utf16(const char *text, qsizetype size) = 0; // UTF-16LE bytes, at any alignment
     virtual void blob(const char *data, qsizetype size) = 0;
     virtual void emptyView(const QByteArray &name) = 0;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/access/AccessTables.h"
 #include "content/access/AccessTableCopier.h"
 #include "content/common/DataError.h"
@@ -28,7 +29,7 @@ struct PageSource {
     const char *data = nullptr;
     off64_t size = 0;
     off64_t position = 0;
-    off64_t firstMissing = -1;  // offset of the first page asked for beyond the end
+    off64_t firstMissing = -1; // offset of the first page asked for beyond the end
 
     static constexpr off64_t endless = std::numeric_limits<off64_t>::max() / 4;
 
@@ -112,18 +113,19 @@ public:
         const off64_t pageSize = m_mdb->fmt->pg_size;
         if (file.size() % pageSize != 0)
             accessFileDamaged(DataError::tr("it is cut short (%1 bytes, not a whole number of pages of %2 bytes)")
-                        .arg(file.size()).arg(pageSize));
-        if (file.size() < 3 * pageSize) {  // the list of tables starts on the third page
+                                  .arg(file.size())
+                                  .arg(pageSize));
+        if (file.size() < 3 * pageSize) { // the list of tables starts on the third page
             const qint64 pages = file.size() / pageSize;
             accessFileDamaged(pages == 1 ? DataError::tr("it is cut short (it holds only 1 page)")
-                               : DataError::tr("it is cut short (it holds only %1 pages)").arg(pages));
+                                         : DataError::tr("it is cut short (it holds only %1 pages)").arg(pages));
         }
         source.data = file.data();
         source.size = file.size();
         FILE *stream = fopencookie(&source, "r", {PageSource::read, nullptr, PageSource::seek, nullptr});
         if (!stream)
             throw DataError(DataError::tr("the file cannot be read (%1)").arg(SystemReason::ofErrno(errno)));
-        m_streamBuffer.resize(size_t(pageSize));  // a page at a time, from page boundaries
+        m_streamBuffer.resize(size_t(pageSize)); // a page at a time, from page boundaries
         setvbuf(stream, m_streamBuffer.data(), _IOFBF, m_streamBuffer.size());
         fclose(m_mdb->f->stream);
         m_mdb->f->stream = stream;
@@ -141,13 +143,13 @@ private:
     struct Closer {
         void operator()(MdbHandle *mdb) const { mdb_close(mdb); }
     };
-    std::vector<char> m_streamBuffer;  // outlives the stream, which mdb_close closes
+    std::vector<char> m_streamBuffer; // outlives the stream, which mdb_close closes
     std::unique_ptr<MdbHandle, Closer> m_mdb;
 };
 
 // An object of the file's list of objects (the system table MSysObjects).
 struct CatalogObject {
-    QByteArray name;  // UTF-8
+    QByteArray name; // UTF-8
     qint64 id = 0, type = 0, flags = 0;
 };
 
@@ -249,7 +251,8 @@ void readTables(const MappedFile &file, AccessTableSink &sink, const AccessCopyO
                                             "beyond the size any Access file can have)")
                                   .arg(source.firstMissing));
         accessFileDamaged(DataError::tr("it is cut short (it refers to a page at byte %1, but ends at byte %2)")
-                    .arg(source.firstMissing).arg(source.size));
+                              .arg(source.firstMissing)
+                              .arg(source.size));
     };
     try {
         const JetFile jetFile(file, source);

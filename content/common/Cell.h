@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
@@ -8,14 +9,20 @@
 // is shown: only the current record and the titles in sight are ever turned
 // into QStrings.
 struct Cell {
-    enum Type : char { Null, Integer, Real, Text, Blob };
+    enum Type : char {
+        Null,
+        Integer,
+        Real,
+        Text,
+        Blob,
+    };
 
     Type type = Null;
     union {
         qint64 integer = 0;
         double real;
     };
-    QByteArray bytes;  // Text (UTF-8) or Blob
+    QByteArray bytes; // Text (UTF-8) or Blob
 
     static Cell fromText(const QString &text)
     {
@@ -29,30 +36,43 @@ struct Cell {
         if (type != other.type)
             return false;
         switch (type) {
-        case Integer: return integer == other.integer;
-        case Real: return real == other.real;
+        case Integer:
+            return integer == other.integer;
+        case Real:
+            return real == other.real;
         case Text:
-        case Blob: return bytes == other.bytes;
-        default: return true;
+        case Blob:
+            return bytes == other.bytes;
+        default:
+            return true;
         }
     }
     QString toString() const
     {
         switch (type) {
-        case Integer: return QString::number(integer);
-        case Real: return QString::number(real);
-        case Text: return QString::fromUtf8(bytes);
-        default: return {};
+        case Integer:
+            return QString::number(integer);
+        case Real:
+            return QString::number(real);
+        case Text:
+            return QString::fromUtf8(bytes);
+        default:
+            return {};
         }
     }
     QVariant toVariant() const
     {
         switch (type) {
-        case Integer: return QVariant(integer);
-        case Real: return QVariant(real);
-        case Text: return QVariant(QString::fromUtf8(bytes));
-        case Blob: return QVariant(bytes);
-        default: return {};
+        case Integer:
+            return QVariant(integer);
+        case Real:
+            return QVariant(real);
+        case Text:
+            return QVariant(QString::fromUtf8(bytes));
+        case Blob:
+            return QVariant(bytes);
+        default:
+            return {};
         }
     }
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QCoreApplication>
@@ -15,7 +16,8 @@ class DataError : public std::runtime_error
     Q_DECLARE_TR_FUNCTIONS(DataError)
 public:
     explicit DataError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+        : std::runtime_error(message.toStdString()),
+          m_message(message) {}
     QString message() const { return m_message; }
 
 private:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/matching/HeldTitles.h"
 #include "content/matching/LikePattern.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr char endOfTitle = '\xFF';  // never in a folded text
+constexpr char endOfTitle = '\xFF'; // never in a folded text
 
 } // namespace
 
@@ -181,7 +182,7 @@ void HeldTitles::matching(const LikePattern &pattern, std::vector<std::int32_t> 
         matchingSlowly(pattern, into);
         return;
     }
-    if (contained->empty()) {  // '%': every title that is not NULL
+    if (contained->empty()) { // '%': every title that is not NULL
         for (int i = 0; i < size(); ++i)
             if (!m_rows[i].removed && m_rows[i].type != Cell::Null)
                 into.push_back(i);
@@ -228,7 +229,7 @@ void HeldTitles::matchingSlowly(const LikePattern &pattern, std::vector<std::int
     for (int i = 0; i < size(); ++i) {
         const Row &row = m_rows[i];
         if (row.removed || row.type == Cell::Null)
-            continue;  // like gives NULL for a NULL title: not a match
+            continue; // like gives NULL for a NULL title: not a match
         if (pattern.matches(likeText(i)))
             into.push_back(i);
     }

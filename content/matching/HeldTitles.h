@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "content/common/Cell.h"
@@ -56,11 +57,11 @@ public:
 private:
     struct Row {
         qint64 rowid;
-        qint64 offset;       // in m_bytes; a number's own 8 bytes come first, then its text
-        std::uint32_t length;  // of the text like compares
+        qint64 offset;        // in m_bytes; a number's own 8 bytes come first, then its text
+        std::uint32_t length; // of the text like compares
         Cell::Type type;
         bool removed;
-        bool foldedStale;    // its title changed since it was folded
+        bool foldedStale; // its title changed since it was folded
     };
     // Puts a title's bytes (a number's own 8 bytes, then its text) into m_bytes; returns where.
     qint64 storeBytes(Cell::Type type, const char *text, std::size_t length, const void *number);
@@ -70,9 +71,9 @@ private:
 
     std::vector<Row> m_rows;
     std::vector<char> m_bytes;
-    std::string m_folded;                 // each title folded, then a byte 0xFF
-    std::vector<qint64> m_foldedStart;    // where each row's folded title starts
-    std::vector<std::int32_t> m_stale;    // rows whose folded title is out of date
+    std::string m_folded;              // each title folded, then a byte 0xFF
+    std::vector<qint64> m_foldedStart; // where each row's folded title starts
+    std::vector<std::int32_t> m_stale; // rows whose folded title is out of date
     bool m_inOrder = true;
     bool m_blobs = false;
 };

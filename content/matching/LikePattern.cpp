@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/matching/LikePattern.h"
 
 #include <QString>
@@ -11,11 +12,11 @@ namespace {
 using Character = LikePattern::Character;
 
 // Values no code point takes.
-constexpr Character invalidByte = 0x110000;  // + the byte: a byte outside valid UTF-8
-constexpr Character composing = 0xFFFFFFFB;   // a character the careful path must see
-constexpr Character skipped = 0xFFFFFFFC;     // a mark that both sides leave out
-constexpr Character any = 0xFFFFFFFD;         // % in the compiled pattern
-constexpr Character one = 0xFFFFFFFE;         // _ in the compiled pattern
+constexpr Character invalidByte = 0x110000; // + the byte: a byte outside valid UTF-8
+constexpr Character composing = 0xFFFFFFFB; // a character the careful path must see
+constexpr Character skipped = 0xFFFFFFFC;   // a mark that both sides leave out
+constexpr Character any = 0xFFFFFFFD;       // % in the compiled pattern
+constexpr Character one = 0xFFFFFFFE;       // _ in the compiled pattern
 
 // The Arabic block, U+0600 to U+06FF, folded.
 constexpr std::array<Character, 256> arabicBlock = [] {
@@ -25,21 +26,21 @@ constexpr std::array<Character, 256> arabicBlock = [] {
     auto set = [&](Character from, Character to) { fold[from - 0x600] = to; };
     for (Character yeh : {0x64A, 0x649})
         set(yeh, 0x6CC);
-    set(0x643, 0x6A9);                       // kaf
-    set(0x6C0, 0x647);                       // heh with yeh above; heh + U+0654 loses its mark below
+    set(0x643, 0x6A9); // kaf
+    set(0x6C0, 0x647); // heh with yeh above; heh + U+0654 loses its mark below
     for (Character alef : {0x623, 0x625, 0x671})
-        set(alef, 0x627);                    // alef with madda, U+0622, stays itself
-    set(0x624, 0x648);                       // waw with hamza
+        set(alef, 0x627); // alef with madda, U+0622, stays itself
+    set(0x624, 0x648);    // waw with hamza
     for (Character d = 0; d < 10; ++d) {
         set(0x660 + d, '0' + d);
         set(0x6F0 + d, '0' + d);
     }
     for (Character mark = 0x64B; mark <= 0x65F; ++mark)
         set(mark, skipped);
-    set(0x670, skipped);                     // superscript alef
-    set(0x640, skipped);                     // tatweel
+    set(0x670, skipped); // superscript alef
+    set(0x640, skipped); // tatweel
     for (Character mark = 0x653; mark <= 0x655; ++mark)
-        set(mark, composing);                // madda, hamza above, hamza below
+        set(mark, composing); // madda, hamza above, hamza below
     return fold;
 }();
 
@@ -168,8 +169,8 @@ public:
 private:
     static constexpr std::size_t none = std::size_t(-1);
     std::vector<Character> &m_folded;
-    std::size_t m_letter = none;  // where the last letter's folded form lies
-    Character m_raw = 0;          // that letter as written
+    std::size_t m_letter = none; // where the last letter's folded form lies
+    Character m_raw = 0;         // that letter as written
 };
 
 inline bool continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
@@ -258,7 +259,7 @@ bool holdsComposing(const unsigned char *s, std::size_t n)
     };
     constexpr std::size_t block = 64;
     std::size_t i = 0;
-    for (; i + block < n; i += block) {  // s[i + block] is still text: every at() may look one byte on
+    for (; i + block < n; i += block) { // s[i + block] is still text: every at() may look one byte on
         unsigned found = 0;
         for (std::size_t k = 0; k < block; ++k)
             found |= at(i + k);
@@ -308,7 +309,11 @@ struct FoldedText {
     bool joinsAt(std::size_t) const { return false; }
 };
 
-enum class Match { No, Yes, Careful };
+enum class Match {
+    No,
+    Yes,
+    Careful,
+};
 
 // Wildcard matching that backtracks only to the last `%`: when a later
 // character fails, the last `%` takes one more character and matching goes
@@ -322,7 +327,7 @@ Match matchTokens(const std::vector<Character> &pattern, const Text &text)
     const Character *tokens = pattern.data();
     const std::size_t m = pattern.size();
     constexpr std::size_t none = std::size_t(-1);
-    std::size_t p = 0, t = 0;           // next token, next position in the text
+    std::size_t p = 0, t = 0;            // next token, next position in the text
     std::size_t starP = none, starT = 0; // after the last %, and where its run ends
     for (;;) {
         while (p < m && tokens[p] == any) {
@@ -447,7 +452,7 @@ char *writeFolded(Character c, char *out)
         *out++ = char(0xE0 | c >> 12);
         *out++ = char(0x80 | (c >> 6 & 0x3F));
         *out++ = char(0x80 | (c & 0x3F));
-    } else {  // up to invalidByte + 0xFF: lead byte 0xF4 at most
+    } else { // up to invalidByte + 0xFF: lead byte 0xF4 at most
         *out++ = char(0xF0 | c >> 18);
         *out++ = char(0x80 | (c >> 12 & 0x3F));
         *out++ = char(0x80 | (c >> 6 & 0x3F));
@@ -468,8 +473,8 @@ namespace {
 
 // The Arabic block folded and written in UTF-8 once: most of a Persian title.
 struct FoldedUtf8 {
-    unsigned char length;  // 0 for a skipped mark
-    bool careful;          // a madda or hamza mark: the text is folded the careful way
+    unsigned char length; // 0 for a skipped mark
+    bool careful;         // a madda or hamza mark: the text is folded the careful way
     char bytes[2];
 };
 constexpr std::array<FoldedUtf8, 256> arabicUtf8 = [] {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstddef>
@@ -63,7 +64,7 @@ public:
 private:
     bool containsFolded(const char *utf8, std::size_t bytes) const;
 
-    std::vector<Character> m_tokens;  // folded characters, Any and One
+    std::vector<Character> m_tokens; // folded characters, Any and One
     Character m_escape;
     bool m_matchesNothing = false;
     // For '%' + characters + '%' whose first character is a valid one: every

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: CC0-1.0
 -- moshavere.sql: readable source of the sample content database of the moshaver edition.
 --
 -- SAMPLE CONTENT. Every title, question, answer and footnote in this file is

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: CC0-1.0
 -- quran.sql: readable source of the sample content database of the quran edition.
 --
 -- SAMPLE CONTENT. Every title, question, answer and footnote in this file is

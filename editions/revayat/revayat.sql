@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: CC0-1.0
 -- revayat.sql: readable source of the sample content database of the revayat edition.
 --
 -- SAMPLE CONTENT. Every title, verse or narration, translation and footnote in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "JetDump.h"
 
 #include <QFile>
@@ -37,7 +38,9 @@ QVariant fromTsv(const QByteArray &text)
             continue;
         }
         const char next = text[++i];
-        bytes += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        bytes += next == 't' ? '\t' : next == 'n' ? '\n'
+            : next == 'r'                         ? '\r'
+                                                  : next;
     }
     return QVariant(QString::fromUtf8(bytes));
 }
@@ -75,13 +78,18 @@ QList<QVariantList> readRows(sqlite3 *db, const QString &table, QStringList *col
         QVariantList row;
         for (int c = 0; c < columns->size(); ++c) {
             switch (sqlite3_column_type(statement, c)) {
-            case SQLITE_NULL: row << QVariant(); break;
-            case SQLITE_INTEGER: row << QVariant(qint64(sqlite3_column_int64(statement, c))); break;
+            case SQLITE_NULL:
+                row << QVariant();
+                break;
+            case SQLITE_INTEGER:
+                row << QVariant(qint64(sqlite3_column_int64(statement, c)));
+                break;
             case SQLITE_TEXT:
                 row << QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)),
                                                   sqlite3_column_bytes(statement, c)));
                 break;
-            default: row << QVariant(QStringLiteral("<a value of SQLite type %1>").arg(sqlite3_column_type(statement, c)));
+            default:
+                row << QVariant(QStringLiteral("<a value of SQLite type %1>").arg(sqlite3_column_type(statement, c)));
             }
         }
         rows << row;
@@ -170,8 +178,10 @@ QStringList differencesFromDump(sqlite3 *db, const JetDump &dump)
             for (int c = 0; c < std::min(columns.size(), t.columns.size()); ++c)
                 if (!same(rows[r][c], t.rows[r][c]))
                     differences << QStringLiteral("%1 row %2 %3: %4, expected %5 (json)")
-                                       .arg(t.name).arg(r + 1).arg(t.columns[c], describe(rows[r][c]),
-                                                                    describe(t.rows[r][c]));
+                                       .arg(t.name)
+                                       .arg(r + 1)
+                                       .arg(t.columns[c], describe(rows[r][c]),
+                                            describe(t.rows[r][c]));
     }
     for (const JetDump::Field &f : dump.fields) {
         const int column = columnsOf.value(f.table).indexOf(f.column);
@@ -182,10 +192,13 @@ QStringList differencesFromDump(sqlite3 *db, const JetDump &dump)
         }
         const QVariant &read = rows[f.row - 1][column];
         const QVariant expected = read.typeId() == QMetaType::LongLong && !f.value.isNull()
-            ? QVariant(f.value.toString().toLongLong()) : f.value;
+            ? QVariant(f.value.toString().toLongLong())
+            : f.value;
         if (!same(read, expected))
             differences << QStringLiteral("%1 row %2 %3: %4, expected %5 (tsv)")
-                               .arg(f.table).arg(f.row).arg(f.column, describe(read), describe(f.value));
+                               .arg(f.table)
+                               .arg(f.row)
+                               .arg(f.column, describe(read), describe(f.value));
     }
     return differences;
 }

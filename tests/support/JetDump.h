@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QList>
@@ -17,18 +18,18 @@ struct JetDump {
     struct Table {
         QString name;
         QStringList columns;
-        QList<QVariantList> rows;  // a null QVariant is NULL; numbers are qint64, text QString
+        QList<QVariantList> rows; // a null QVariant is NULL; numbers are qint64, text QString
     };
-    struct Field {  // one line of the .tsv
+    struct Field { // one line of the .tsv
         QString table;
-        int row;  // 1-based
+        int row; // 1-based
         QString column;
-        QVariant value;  // null for NULL, else the text
+        QVariant value; // null for NULL, else the text
     };
     QList<Table> tables;
     QList<Field> fields;
 
-    static JetDump load(const QString &baseName);  // "kalam-jet4" and the like
+    static JetDump load(const QString &baseName); // "kalam-jet4" and the like
     const Table *table(const QString &name) const;
 };
 

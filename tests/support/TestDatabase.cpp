@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -33,7 +34,8 @@ QString TestDatabase::sampleSql()
 }
 
 TestDatabase::TestDatabase(const QString &sql, const QString &fileName)
-    : m_fileName(fileName), m_previousFolder(QDir::currentPath())
+    : m_fileName(fileName),
+      m_previousFolder(QDir::currentPath())
 {
     sqlite3 *db = openFile(path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     char *error = nullptr;
@@ -44,7 +46,8 @@ TestDatabase::TestDatabase(const QString &sql, const QString &fileName)
 }
 
 TestDatabase::TestDatabase(const FileContent &file, const QString &fileName)
-    : m_fileName(fileName), m_previousFolder(QDir::currentPath())
+    : m_fileName(fileName),
+      m_previousFolder(QDir::currentPath())
 {
     QFile out(path());
     if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size())

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "DialogRecorder.h"
@@ -35,14 +36,14 @@ public:
             qFatal("no control %s", qPrintable(name));
         return widget;
     }
-    bool shown(const QString &name) const;  // visible on the window
+    bool shown(const QString &name) const; // visible on the window
     void click(const QString &name, Qt::MouseButton button = Qt::LeftButton);
     void doubleClick(const QString &name);
     // Clicks into a control's text area (a memo's viewport), giving it the focus.
     void clickInto(const QString &name);
     // Clicks a row of a title grid as the user would.
     void clickRow(const QString &grid, int row);
-    QString titleShown(const QString &slotSuffix) const;  // DBText + suffix
+    QString titleShown(const QString &slotSuffix) const; // DBText + suffix
     int gridRows(const QString &grid) const;
     int gridCurrentRow(const QString &grid) const;
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Real kalam programs driven from outside over the accessibility bus.
 
 For the tests that start the built program: one private X server, session bus

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every picture of the reader from the layout values and writes them
 // into the source tree: drawpictures <source folder>.
 

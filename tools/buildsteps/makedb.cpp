@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // makedb SQL_FILE... DB_FILE
 // Runs SQL texts, in order, on a new SQLite database and moves the result into
 // place, so a failed run never leaves a half-made database behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // screenshot EDITION OUT.png
 // Renders the main window of an edition, on the database in the current
 // folder, to a PNG file. Run it headless with QT_QPA_PLATFORM=offscreen.

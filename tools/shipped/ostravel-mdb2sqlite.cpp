@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes an editable SQLite database from a Microsoft Access file: every table
 // with its columns and rows, values exact, rows in the file's order. Never
 // replaces a file: the copy is written beside the new name and then linked
@@ -28,7 +29,13 @@
 
 namespace {
 
-enum ExitCode { Done = 0, CannotRead = 1, Usage = 2, OutputExists = 3, CannotWrite = 4 };
+enum ExitCode {
+    Done = 0,
+    CannotRead = 1,
+    Usage = 2,
+    OutputExists = 3,
+    CannotWrite = 4,
+};
 
 // The converter's messages, in the reader's language.
 struct Converter {
@@ -84,11 +91,11 @@ constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void removeLeftOvers(int signal)
 {
-    if (getpid() == converterProcess)  // not the process that reads the Access file
+    if (getpid() == converterProcess) // not the process that reads the Access file
         for (const char *path : leftOvers)
             if (path)
                 unlink(path);
-    raise(signal);  // the handler was reset: the signal ends the program as usual
+    raise(signal); // the handler was reset: the signal ends the program as usual
 }
 
 // Makes the temporary file from the template `path` (mkostemp), to be removed
@@ -102,14 +109,14 @@ int createTemporary(QByteArray &path)
         sigaddset(&stops, signal);
         struct sigaction action = {};
         sigaction(signal, nullptr, &action);
-        if (action.sa_handler == SIG_IGN)  // started with nohup, or in the background
+        if (action.sa_handler == SIG_IGN) // started with nohup, or in the background
             continue;
         action.sa_handler = removeLeftOvers;
         action.sa_flags = SA_RESETHAND;
         sigemptyset(&action.sa_mask);
         sigaction(signal, &action, nullptr);
     }
-    sigprocmask(SIG_BLOCK, &stops, &before);  // a stop in between would miss the new file
+    sigprocmask(SIG_BLOCK, &stops, &before); // a stop in between would miss the new file
     const int fd = mkostemp(path.data(), O_CLOEXEC);
     const int code = errno;
     if (fd >= 0)
@@ -241,7 +248,7 @@ QStringList objectNames(sqlite3 *db, const char *type)
 
 int main(int argc, char **argv)
 {
-    int coreArgc = 1;  // the arguments are all the converter's own
+    int coreArgc = 1; // the arguments are all the converter's own
     QCoreApplication application(coreArgc, argv);
     Translation::install();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
@@ -262,8 +269,7 @@ int main(int argc, char **argv)
 
     QFile file(input);
     if (!QFileInfo(input).isFile() || !file.open(QIODevice::ReadOnly))
-        return fail(CannotRead, cannotRead(input, QFileInfo::exists(input) ? SystemReason::ofSystemText(file.errorString())
-                                                                          : Converter::tr("there is no such file")));
+        return fail(CannotRead, cannotRead(input, QFileInfo::exists(input) ? SystemReason::ofSystemText(file.errorString()) : Converter::tr("there is no such file")));
     if (!isAccessHeader(file.read(32)))
         return fail(CannotRead, Converter::tr("\"%1\" is not a Microsoft Access file").arg(input));
     file.close();
@@ -282,7 +288,7 @@ int main(int argc, char **argv)
     const int fd = createTemporary(temporary);
     if (fd < 0)
         return systemFailure();
-    const mode_t mask = umask(0);  // a new file's usual permissions, not the temporary file's 0600
+    const mode_t mask = umask(0); // a new file's usual permissions, not the temporary file's 0600
     umask(mask);
     fchmod(fd, 0666 & ~mask);
     ::close(fd);
@@ -321,14 +327,10 @@ int main(int argc, char **argv)
             return fail(OutputExists, existsAlready(outputName));
         return systemFailure();
     }
-    print(stdout, tables.size() == 1 ? Converter::tr("%1: 1 table copied from %2\n").arg(outputName, input)
-                                     : Converter::tr("%1: %2 tables copied from %3\n")
-                                           .arg(outputName, QString::number(tables.size()), input));
+    print(stdout, tables.size() == 1 ? Converter::tr("%1: 1 table copied from %2\n").arg(outputName, input) : Converter::tr("%1: %2 tables copied from %3\n").arg(outputName, QString::number(tables.size()), input));
     if (views.size() == 1)
-        print(stdout, Converter::tr("1 stored query became a view that gives no rows (its SQL is not copied): %1\n")
-                          .arg(views.first()));
+        print(stdout, Converter::tr("1 stored query became a view that gives no rows (its SQL is not copied): %1\n").arg(views.first()));
     else if (!views.isEmpty())
-        print(stdout, Converter::tr("%1 stored queries became views that give no rows (their SQL is not copied): %2\n")
-                          .arg(QString::number(views.size()), views.join(QLatin1String(", "))));
+        print(stdout, Converter::tr("%1 stored queries became views that give no rows (their SQL is not copied): %2\n").arg(QString::number(views.size()), views.join(QLatin1String(", "))));
     return Done;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "JetWriter.h"
 
 #include <QFile>
@@ -10,11 +11,11 @@
 
 namespace {
 
-constexpr int rowCountOffset = 12;  // Jet 4 data and long-value pages
+constexpr int rowCountOffset = 12; // Jet 4 data and long-value pages
 constexpr int firstRowOffset = 14;
-constexpr int maxRowsPerPage = 255;  // a row address keeps the row number in one byte
-constexpr int longValueInRow = 64;   // longer values go on long-value pages
-constexpr quint32 lvalOwner = 0x4c41564c;  // "LVAL"
+constexpr int maxRowsPerPage = 255;       // a row address keeps the row number in one byte
+constexpr int longValueInRow = 64;        // longer values go on long-value pages
+constexpr quint32 lvalOwner = 0x4c41564c; // "LVAL"
 constexpr quint16 deletedFlag = 0x8000;
 constexpr quint16 movedFlag = 0x4000;
 
@@ -38,10 +39,12 @@ void put32(QByteArray &b, int at, quint32 v)
 // A data or long-value page being filled: rows from the end towards the start.
 struct Page {
     quint32 number;
-    quint32 owner;  // the table's definition page, or "LVAL"
+    quint32 owner; // the table's definition page, or "LVAL"
     QByteArray bytes;
 
-    Page(quint32 pageNumber, int size, quint32 ownerPage) : number(pageNumber), owner(ownerPage), bytes(size, '\0')
+    Page(quint32 pageNumber, int size, quint32 ownerPage) : number(pageNumber),
+                                                            owner(ownerPage),
+                                                            bytes(size, '\0')
     {
         bytes[0] = 1;
         bytes[1] = 1;
@@ -73,8 +76,8 @@ struct JetWriter::Impl {
     MdbTableDef *table = nullptr;
     int pageSize = 0;
     quint32 tablePage = 0;
-    std::vector<Page> pages;  // added pages, numbered on from the template's last
-    int dataPage = -1, movedPage = -1, lvalPage = -1;  // indexes into pages
+    std::vector<Page> pages;                          // added pages, numbered on from the template's last
+    int dataPage = -1, movedPage = -1, lvalPage = -1; // indexes into pages
     quint32 liveRows = 0;
 
     ~Impl()
@@ -163,11 +166,22 @@ struct JetWriter::Impl {
             QByteArray &bytes = data[i];
             if (!field.is_null) {
                 switch (column->col_type) {
-                case MDB_LONGINT: bytes = QByteArray(4, '\0'); put32(bytes, 0, quint32(values[i].toInt())); break;
-                case MDB_INT: bytes = QByteArray(2, '\0'); put16(bytes, 0, quint32(values[i].toInt())); break;
-                case MDB_TEXT: bytes = storedText(values[i].toString(), compress); break;
-                case MDB_MEMO: bytes = longValue(storedText(values[i].toString(), compress)); break;
-                default: fail(QStringLiteral("column %1 has a type this writer does not know").arg(column->name));
+                case MDB_LONGINT:
+                    bytes = QByteArray(4, '\0');
+                    put32(bytes, 0, quint32(values[i].toInt()));
+                    break;
+                case MDB_INT:
+                    bytes = QByteArray(2, '\0');
+                    put16(bytes, 0, quint32(values[i].toInt()));
+                    break;
+                case MDB_TEXT:
+                    bytes = storedText(values[i].toString(), compress);
+                    break;
+                case MDB_MEMO:
+                    bytes = longValue(storedText(values[i].toString(), compress));
+                    break;
+                default:
+                    fail(QStringLiteral("column %1 has a type this writer does not know").arg(column->name));
                 }
             } else if (column->is_fixed) {
                 bytes = QByteArray(column->col_size, '\0');

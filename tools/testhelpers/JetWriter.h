@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
@@ -23,8 +24,8 @@ public:
 
     enum class Row {
         Normal,
-        Deleted,  // written, but flagged as deleted
-        Moved,    // written on another page; its place holds where it went
+        Deleted, // written, but flagged as deleted
+        Moved,   // written on another page; its place holds where it went
     };
     // One value per column of the table, in order: a null QVariant is NULL,
     // numbers go into integer columns, text into TEXT and MEMO columns.
@@ -32,7 +33,7 @@ public:
     // Text of characters below U+0100 in Access's one-byte-per-character form.
     void setCompressText(bool compress) { m_compress = compress; }
 
-    QByteArray file() const;  // the template with the rows written
+    QByteArray file() const; // the template with the rows written
     void save(const QString &path) const;
 
 private:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // makebigdb RECORDS DB_FILE [SEED]
 // Writes an edition database with RECORDS records in each content table, for
 // measuring the program at the sizes a collection grows to.

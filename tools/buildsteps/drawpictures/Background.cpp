@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Background.h"
 #include "Illustrations.h"
 #include "Painting.h"
@@ -211,7 +212,10 @@ void paintPage(QImage &image, const Geometry &g, const EditionArt &art)
                  rgb(Colour::paleFrame));
     captionTab(p, g.titleTab, QString());
 
-    struct Row { QRectF box; QString caption; };
+    struct Row {
+        QRectF box;
+        QString caption;
+    };
     const Row rows[] = {
         {g.questionBox, art.questionCaption},
         {g.answerBox, art.answerCaption},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommonPictures.h"
 #include "Painting.h"
 
@@ -84,9 +85,7 @@ QImage headerStrip()
 
     greenButton(p, close.center(), close.width() / 2 - 0.3);
     const QPointF c = close.center();
-    const QPainterPath house = polygonPath({{c.x(), c.y() - 5}, {c.x() + 5, c.y() - 0.5},
-        {c.x() + 3.4, c.y() - 0.5}, {c.x() + 3.4, c.y() + 4.2}, {c.x() - 3.4, c.y() + 4.2},
-        {c.x() - 3.4, c.y() - 0.5}, {c.x() - 5, c.y() - 0.5}});
+    const QPainterPath house = polygonPath({{c.x(), c.y() - 5}, {c.x() + 5, c.y() - 0.5}, {c.x() + 3.4, c.y() - 0.5}, {c.x() + 3.4, c.y() + 4.2}, {c.x() - 3.4, c.y() + 4.2}, {c.x() - 3.4, c.y() - 0.5}, {c.x() - 5, c.y() - 0.5}});
     p.fillPath(house, Qt::white);
     p.fillRect(QRectF(c.x() - 1, c.y() + 1.2, 2, 3), rgb(0x2E7D32));
     return image;
@@ -264,8 +263,7 @@ QImage glyph(int size, const std::function<void(QPainter &)> &draw)
                 continue;
             }
             auto mix = [a](int c, int g) { return (c * a + g * (255 - a) + 127) / 255; };
-            flat.setPixel(x, y, qRgb(mix(qRed(px), ground.red()), mix(qGreen(px), ground.green()),
-                                     mix(qBlue(px), ground.blue())));
+            flat.setPixel(x, y, qRgb(mix(qRed(px), ground.red()), mix(qGreen(px), ground.green()), mix(qBlue(px), ground.blue())));
         }
     }
     return flat;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QImage>
@@ -7,10 +8,10 @@
 // The pictures every edition shares.
 namespace Pictures {
 
-QImage headerStrip();   // 129 x 47
-QImage topicMarker();   // 165 x 28
-QImage searchPanel();   // 255 x 368
-QImage programIcon(int size = 48);  // size x size with alpha
+QImage headerStrip();              // 129 x 47
+QImage topicMarker();              // 165 x 28
+QImage searchPanel();              // 255 x 368
+QImage programIcon(int size = 48); // size x size with alpha
 
 // The sizes the desktop's icon theme asks for, each drawn for its size.
 inline constexpr int desktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
@@ -19,7 +20,7 @@ inline constexpr int desktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 // transparent pixels.
 constexpr QRgb glyphKey = 0xFFFF00FF;
 struct Glyph {
-    QString file;       // under assets/
+    QString file; // under assets/
     QImage image;
 };
 std::vector<Glyph> buttonGlyphs();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Illustrations.h"
 #include "Painting.h"
 
@@ -121,7 +122,9 @@ void handWithApple(QPainter &p, const QRectF &box)
     fillAndOutline(p, hand, handFill, skinLine, 1.2);
 
     // Curled fingers round the far side of the apple, the little finger lowest.
-    struct Finger { QPointF root, bend, tip; };
+    struct Finger {
+        QPointF root, bend, tip;
+    };
     const Finger fingers[] = {
         {{50, 86}, {30, 86}, {36, 77}},
         {{47, 82}, {24, 78}, {31, 68}},

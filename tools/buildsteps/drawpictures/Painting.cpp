@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Painting.h"
 
 #include <QGlyphRun>
@@ -93,8 +94,7 @@ void softShadow(QPainter &p, const QPainterPath &shape, QPointF offset, int stre
 
 void diamond(QPainter &p, QPointF c, qreal hw, qreal hh, const QColor &colour)
 {
-    const QPainterPath d = polygonPath({{c.x() - hw, c.y()}, {c.x(), c.y() - hh}, {c.x() + hw, c.y()},
-        {c.x(), c.y() + hh}});
+    const QPainterPath d = polygonPath({{c.x() - hw, c.y()}, {c.x(), c.y() - hh}, {c.x() + hw, c.y()}, {c.x(), c.y() + hh}});
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(d, colour);
@@ -348,4 +348,3 @@ QPainterPath polygonPath(std::initializer_list<QPointF> corners)
 }
 
 } // namespace Pictures
-

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <initializer_list>
@@ -25,8 +26,8 @@ inline QColor rgb(unsigned value, int alpha = 255)
 }
 
 namespace Colour {
-constexpr unsigned window = 0xD9F1D1;     // memos and box interiors
-constexpr unsigned panel = 0xECF8EC;      // edit boxes
+constexpr unsigned window = 0xD9F1D1; // memos and box interiors
+constexpr unsigned panel = 0xECF8EC;  // edit boxes
 constexpr unsigned paper = 0xF5FBF2;
 constexpr unsigned darkGreen = 0x004000;
 constexpr unsigned green = 0x2E7D32;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BigDatabase.h"
 #include "PersianText.h"
 
@@ -76,8 +77,7 @@ void writeContent(Writer &db, int records, std::uint64_t seed)
     std::string fields[4];
     for (const SlotInfo &info : slotTable()) {
         const std::string table = info.contentTable, companion = info.companionObject;
-        db.exec("CREATE TABLE " + table +
-                " (id INTEGER PRIMARY KEY, kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT)");
+        db.exec("CREATE TABLE " + table + " (id INTEGER PRIMARY KEY, kholase TEXT, porsesh TEXT, pasokh TEXT, pavaraghi TEXT)");
         db.exec("CREATE TABLE " + companion + " (onvan TEXT)");
         db.prepare("INSERT INTO " + companion + " (onvan) VALUES (?)");
         fields[0] = captions[slotIndex(info.slot)];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PersianText.h"
 
 #include <array>
@@ -91,7 +92,7 @@ void PersianText::persianNumber(std::string &out, int value)
 {
     const std::string digits = std::to_string(value);
     for (char d : digits) {
-        out += "\xDB";  // U+06F0..U+06F9 are DB B0..DB B9
+        out += "\xDB"; // U+06F0..U+06F9 are DB B0..DB B9
         out += char(0xB0 + (d - '0'));
     }
 }
@@ -147,7 +148,7 @@ void PersianText::question(std::string &out)
 void PersianText::answer(std::string &out)
 {
     out.clear();
-    const std::size_t target = 1536 + below(2200);  // the last sentence brings it to about 4 KB at most
+    const std::size_t target = 1536 + below(2200); // the last sentence brings it to about 4 KB at most
     bool rareTermUsed = false;
     while (out.size() < target) {
         if (!out.empty())
