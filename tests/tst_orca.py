@@ -18,7 +18,6 @@ step holds, 1 when one fails, 77 (skipped) when Orca or another tool is missing.
 
 import os
 import pty
-import random
 import re
 import shutil
 import signal
@@ -28,6 +27,8 @@ import sys
 import tempfile
 import threading
 import time
+
+from tst_atspi import Failure, check, Session as BusSession
 
 SKIP = 77
 RUN_SECONDS = 240
@@ -41,17 +42,6 @@ GRID_NAME = "عنوان پرسش ها"
 QUESTION_NAME = "پرسش"
 ANSWER_NAME = "پاسخ"
 COUNT_CAPTION = "تعداد رکورد هاي يافت شده"
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, what):
-    """Prints what holds; what does not ends the run (which prints FAIL)."""
-    if not condition:
-        raise Failure(what)
-    print("ok    " + what, flush=True)
 
 
 class Speech:
@@ -95,8 +85,9 @@ class Speech:
             return self.lines[mark:]
 
 
-class Session:
-    """Private X server, buses, speech, the program and Orca."""
+class Session(BusSession):
+    """Private X server (started as the accessibility test starts it), buses,
+    speech, the program and Orca."""
 
     def __init__(self, database):
         self.folder = tempfile.mkdtemp(prefix="ostravel-orca-")
@@ -118,38 +109,8 @@ class Session:
             self.env.pop(inherited, None)
         self.processes = []
 
-    def start(self, args, extra_env=None, **options):
-        process = subprocess.Popen(args, env=dict(self.env, **(extra_env or {})), start_new_session=True,
-                                   **options)
-        self.processes.append(process)
-        return process
-
     def log(self, name):
         return open(os.path.join(self.folder, name), "w")
-
-    def display_free(self, number):
-        return "/tmp/.X11-unix/X%d" % number not in open("/proc/net/unix").read() \
-            and not os.path.exists("/tmp/.X%d-lock" % number)
-
-    def start_display(self):
-        chosen = os.environ.get("OSTRAVEL_DISPLAY", "").lstrip(":")
-        numbers = [int(chosen)] if chosen else [random.randrange(100, 900) for _ in range(10)]
-        for number in numbers:
-            if not chosen and not self.display_free(number):
-                continue
-            server = self.start(["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                                 "-noreset"], stdout=self.log("xvfb.log"), stderr=subprocess.STDOUT)
-            self.env["DISPLAY"] = ":%d" % number
-            deadline = time.monotonic() + 10
-            while server.poll() is None and time.monotonic() < deadline:
-                if subprocess.run(["xprop", "-root", "-len", "0"], env=self.env, capture_output=True,
-                                  timeout=5).returncode == 0:
-                    return
-                time.sleep(0.1)
-            if server.poll() is None:
-                os.killpg(server.pid, signal.SIGKILL)
-            server.wait(5)
-        raise Failure("no X server could be started")
 
     def start_buses(self):
         socket = os.path.join(self.folder, "session-bus")
@@ -213,21 +174,6 @@ class Session:
             if time.monotonic() > deadline:
                 raise Failure("timed out waiting for " + what)
             time.sleep(0.1)
-
-    def end(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                try:
-                    os.killpg(process.pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-        for process in reversed(self.processes):
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.wait(5)
-        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 def squeezed(text):
