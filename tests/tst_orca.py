@@ -28,7 +28,7 @@ import tempfile
 import threading
 import time
 
-from tst_atspi import Failure, check, Session as BusSession
+from tst_atspi import Failure, check, Session as BusSession, program_output
 
 SKIP = 77
 RUN_SECONDS = 240
@@ -142,8 +142,9 @@ class Session(BusSession):
         self.wait_for(lambda: os.path.exists(socket), "speech-dispatcher", 20)
 
     def start_program(self, program):
-        self.start([program], {"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"},
-                   cwd=self.folder, stdout=self.log("program.log"), stderr=subprocess.STDOUT)
+        self.program = self.start([program], dict(program_output.ENVIRONMENT, QT_QPA_PLATFORM="xcb",
+                                                  QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
+                                  cwd=self.folder, stdout=self.log("program.log"), stderr=subprocess.STDOUT)
 
         def window():
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % WINDOW_TITLE],
@@ -266,6 +267,16 @@ def run(program, database):
             check(not any(text in joined for text in never), "%s: never says %s" % (what, ", ".join(never) or "-"))
             if reads:
                 check(reads(spoken), "%s: %s" % (what, reads.__doc__))
+
+        # Closed as a user closes it, with its key; then what it printed is read.
+        session.keys("ctrl+q")
+        check(session.program.wait(20) == 0, "Ctrl+Q ends the program with exit code 0")
+        found = program_output.faults(os.path.join(session.folder, "program.log"))
+        # Qt's bridge says so when the screen reader is slow to answer a key
+        # event it was offered; the key then goes to the window as usual.
+        found = [line for line in found if "QSpiApplication::keyEventError" not in line]
+        check(not found, "the program printed no sanitizer report and no Qt warning"
+              + ("".join("\n    " + line for line in found[:20])))
         return 0
     except Failure as failure:
         print("FAIL  " + str(failure), flush=True)
