@@ -24,6 +24,7 @@
 #include <QXmlStreamReader>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -114,6 +115,32 @@ QStringList placeholders(const QString &text)
 class TranslationsTest : public QObject
 {
     Q_OBJECT
+private:
+    // Runs `show`, which opens a message box, and answers the box with
+    // `answer`; false when no box came within five seconds (the box's own
+    // loop is then ended, so the test fails instead of hanging).
+    static bool answerBox(const std::function<void()> &show, const std::function<void(QMessageBox *)> &answer)
+    {
+        bool seen = false;
+        int polls = 0;
+        QTimer poller;
+        poller.setInterval(20);
+        QObject::connect(&poller, &QTimer::timeout, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()) {
+                    seen = true;
+                    answer(box);
+                    return;
+                }
+            }
+            if (++polls > 250)
+                QApplication::exit(1);
+        });
+        poller.start();
+        show();
+        return seen;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -203,28 +230,12 @@ private slots:
     {
         QFETCH(QString, message);
         QFETCH(Qt::LayoutDirection, direction);
-        QMessageBox *seen = nullptr;
         Qt::LayoutDirection shownDirection = Qt::LayoutDirectionAuto;
         QString shownText;
-        int polls = 0;
-        QTimer poller;
-        poller.setInterval(20);
-        connect(&poller, &QTimer::timeout, [&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()) {
-                    seen = box;
-                    shownDirection = box->layoutDirection();
-                    shownText = box->text();
-                    box->accept();
-                    return;
-                }
-            }
-            if (++polls > 250) // no box after five seconds: end the loop it would have run
-                QApplication::exit(1);
-        });
-        poller.start();
-        Dialogs::showError(nullptr, message);
-        poller.stop();
+        const bool seen = answerBox([&] { Dialogs::showError(nullptr, message); }, [&](QMessageBox *box) {
+            shownDirection = box->layoutDirection();
+            shownText = box->text();
+            box->accept(); });
         QVERIFY(seen);
         QCOMPARE(shownText, message + '.');
         QCOMPARE(shownDirection, direction);
@@ -249,25 +260,14 @@ private slots:
 
         QStringList shownButtons;
         QString shownText;
-        int polls = 0;
-        QTimer poller;
-        poller.setInterval(20);
-        connect(&poller, &QTimer::timeout, [&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()) {
-                    for (QAbstractButton *button : box->buttons())
-                        shownButtons << button->text();
-                    shownText = box->text();
-                    box->reject();
-                    return;
-                }
-            }
-            if (++polls > 250)
-                QApplication::exit(1);
-        });
-        poller.start();
-        QVERIFY(!Dialogs::confirmDelete(nullptr));
-        poller.stop();
+        bool confirmed = true;
+        const bool seen = answerBox([&] { confirmed = Dialogs::confirmDelete(nullptr); }, [&](QMessageBox *box) {
+            for (QAbstractButton *button : box->buttons())
+                shownButtons << button->text();
+            shownText = box->text();
+            box->reject(); });
+        QVERIFY(seen);
+        QVERIFY(!confirmed);
         shownButtons.sort();
         buttons.sort();
         QCOMPARE(shownButtons, buttons);
