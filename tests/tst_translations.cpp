@@ -232,11 +232,12 @@ private slots:
         QFETCH(Qt::LayoutDirection, direction);
         Qt::LayoutDirection shownDirection = Qt::LayoutDirectionAuto;
         QString shownText;
-        const bool seen = answerBox([&] { Dialogs::showError(nullptr, message); }, [&](QMessageBox *box) {
+        const auto read = [&](QMessageBox *box) {
             shownDirection = box->layoutDirection();
             shownText = box->text();
-            box->accept(); });
-        QVERIFY(seen);
+            box->accept();
+        };
+        QVERIFY(answerBox([&] { Dialogs::showError(nullptr, message); }, read));
         QCOMPARE(shownText, message + '.');
         QCOMPARE(shownDirection, direction);
     }
@@ -261,12 +262,13 @@ private slots:
         QStringList shownButtons;
         QString shownText;
         bool confirmed = true;
-        const bool seen = answerBox([&] { confirmed = Dialogs::confirmDelete(nullptr); }, [&](QMessageBox *box) {
+        const auto read = [&](QMessageBox *box) {
             for (QAbstractButton *button : box->buttons())
                 shownButtons << button->text();
             shownText = box->text();
-            box->reject(); });
-        QVERIFY(seen);
+            box->reject();
+        };
+        QVERIFY(answerBox([&] { confirmed = Dialogs::confirmDelete(nullptr); }, read));
         QVERIFY(!confirmed);
         shownButtons.sort();
         buttons.sort();
