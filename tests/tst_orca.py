@@ -273,8 +273,10 @@ def run(program, database):
         check(session.program.wait(20) == 0, "Ctrl+Q ends the program with exit code 0")
         found = program_output.faults(os.path.join(session.folder, "program.log"))
         # Qt's bridge says so when the screen reader is slow to answer a key
-        # event it was offered; the key then goes to the window as usual.
-        found = [line for line in found if "QSpiApplication::keyEventError" not in line]
+        # event it was offered (its answer then comes after the key went to
+        # the window as usual): Orca's timing, not a fault of the program.
+        late_answers = ("QSpiApplication::keyEventError", "QSpiApplication::notifyKeyboardListenerCallback")
+        found = [line for line in found if not any(late in line for late in late_answers)]
         check(not found, "the program printed no sanitizer report and no Qt warning"
               + ("".join("\n    " + line for line in found[:20])))
         return 0
