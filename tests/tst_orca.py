@@ -270,8 +270,10 @@ def run(program, database):
 
         # Closed as a user closes it, with its key; then what it printed is read.
         session.keys("ctrl+q")
-        check(session.program.wait(20) == 0, "Ctrl+Q ends the program with exit code 0")
+        code = session.program.wait(20)
         found = program_output.faults(os.path.join(session.folder, "program.log"))
+        check(code == 0, "Ctrl+Q ends the program with exit code 0"
+              + ("" if code == 0 else " (%s)%s" % (code, "".join("\n    " + line for line in found[:20]))))
         # Qt's bridge says so when the screen reader is slow to answer a key
         # event it was offered (its answer then comes after the key went to
         # the window as usual): Orca's timing, not a fault of the program.
