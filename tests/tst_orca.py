@@ -142,8 +142,10 @@ class Session(BusSession):
         self.wait_for(lambda: os.path.exists(socket), "speech-dispatcher", 20)
 
     def start_program(self, program):
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "support", "orca-lsan.supp")
         self.program = self.start([program], dict(program_output.ENVIRONMENT, QT_QPA_PLATFORM="xcb",
-                                                  QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
+                                                  QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                                                  LSAN_OPTIONS="suppressions=%s:print_suppressions=0" % suppressions),
                                   cwd=self.folder, stdout=self.log("program.log"), stderr=subprocess.STDOUT)
 
         def window():
