@@ -273,16 +273,14 @@ def run(program, database):
         # Closed as a user closes it, with its key; then what it printed is read.
         session.keys("ctrl+q")
         code = session.program.wait(20)
-        found = program_output.faults(os.path.join(session.folder, "program.log"))
-        check(code == 0, "Ctrl+Q ends the program with exit code 0"
-              + ("" if code == 0 else " (%s)%s" % (code, "".join("\n    " + line for line in found[:20]))))
         # Qt's bridge says so when the screen reader is slow to answer a key
         # event it was offered (its answer then comes after the key went to
         # the window as usual): Orca's timing, not a fault of the program.
         late_answers = ("QSpiApplication::keyEventError", "QSpiApplication::notifyKeyboardListenerCallback")
-        found = [line for line in found if not any(late in line for late in late_answers)]
-        check(not found, "the program printed no sanitizer report and no Qt warning"
-              + ("".join("\n    " + line for line in found[:20])))
+        found = program_output.describe("the program", os.path.join(session.folder, "program.log"),
+                                        tolerated=late_answers)
+        check(code == 0, "Ctrl+Q ends the program with exit code 0" + ("" if code == 0 else " (%s)\n%s" % (code, found)))
+        check(not found, "the program printed no sanitizer report and no Qt warning" + ("\n" + found if found else ""))
         return 0
     except Failure as failure:
         print("FAIL  " + str(failure), flush=True)

@@ -225,25 +225,31 @@ inline bool nextFolded(const unsigned char *s, std::size_t n, std::size_t &i, Ch
 }
 
 // A valid character in UTF-8.
-std::string utf8Of(Character c)
+// Writes a folded character in UTF-8; returns the end of what it wrote.
+char *writeFolded(Character c, char *out)
 {
-    std::string bytes;
     if (c < 0x80) {
-        bytes += char(c);
+        *out++ = char(c);
     } else if (c < 0x800) {
-        bytes += char(0xC0 | c >> 6);
-        bytes += char(0x80 | (c & 0x3F));
+        *out++ = char(0xC0 | c >> 6);
+        *out++ = char(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        bytes += char(0xE0 | c >> 12);
-        bytes += char(0x80 | (c >> 6 & 0x3F));
-        bytes += char(0x80 | (c & 0x3F));
-    } else {
-        bytes += char(0xF0 | c >> 18);
-        bytes += char(0x80 | (c >> 12 & 0x3F));
-        bytes += char(0x80 | (c >> 6 & 0x3F));
-        bytes += char(0x80 | (c & 0x3F));
+        *out++ = char(0xE0 | c >> 12);
+        *out++ = char(0x80 | (c >> 6 & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else { // up to invalidByte + 0xFF: lead byte 0xF4 at most
+        *out++ = char(0xF0 | c >> 18);
+        *out++ = char(0x80 | (c >> 12 & 0x3F));
+        *out++ = char(0x80 | (c >> 6 & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
     }
-    return bytes;
+    return out;
+}
+
+void appendFolded(Character c, std::string &out)
+{
+    char bytes[4];
+    out.append(bytes, std::size_t(writeFolded(c, bytes) - bytes));
 }
 
 // Whether the text holds a madda or hamza mark (U+0653 to U+0655: 0xD9 then
@@ -414,8 +420,8 @@ LikePattern::LikePattern(std::string_view pattern, Character escape) : m_escape(
         // (presentation forms compose, and containsFolded() never sees them).
         for (Character c = 0; c < 0x700; c = c == 0x7F ? 0x600 : c + 1)
             if (c != first && fold(c) == first)
-                m_firstForms.push_back(utf8Of(c));
-        m_firstForms.push_back(utf8Of(first));
+                appendFolded(c, m_firstForms.emplace_back());
+        appendFolded(first, m_firstForms.emplace_back());
     }
 }
 
@@ -437,37 +443,6 @@ bool LikePattern::matches(const char *utf8, std::size_t bytes) const
     compose(s, bytes, folded);
     return matchTokens(m_tokens, FoldedText{folded.data(), folded.size()}) == Match::Yes;
 }
-
-namespace {
-
-// Writes a folded character in UTF-8; returns the end of what it wrote.
-char *writeFolded(Character c, char *out)
-{
-    if (c < 0x80) {
-        *out++ = char(c);
-    } else if (c < 0x800) {
-        *out++ = char(0xC0 | c >> 6);
-        *out++ = char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        *out++ = char(0xE0 | c >> 12);
-        *out++ = char(0x80 | (c >> 6 & 0x3F));
-        *out++ = char(0x80 | (c & 0x3F));
-    } else { // up to invalidByte + 0xFF: lead byte 0xF4 at most
-        *out++ = char(0xF0 | c >> 18);
-        *out++ = char(0x80 | (c >> 12 & 0x3F));
-        *out++ = char(0x80 | (c >> 6 & 0x3F));
-        *out++ = char(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
-void appendFolded(Character c, std::string &out)
-{
-    char bytes[4];
-    out.append(bytes, std::size_t(writeFolded(c, bytes) - bytes));
-}
-
-} // namespace
 
 namespace {
 

@@ -20,18 +20,20 @@ _FAULT = re.compile(r"^(qt-(warning|critical|fatal): )"
                     r"|^The Access reader's process failed")
 
 
-def faults(path):
-    """The lines of the output file at `path` that show a fault."""
+def faults(path, tolerated=()):
+    """The lines of the output file at `path` that show a fault, but for those
+    holding one of the `tolerated` texts."""
     try:
         with open(path, errors="replace") as output:
-            return [line.rstrip("\n") for line in output if _FAULT.search(line)]
+            return [line.rstrip("\n") for line in output
+                    if _FAULT.search(line) and not any(text in line for text in tolerated)]
     except FileNotFoundError:
         return []
 
 
-def describe(name, path, limit=20):
+def describe(name, path, limit=20, tolerated=()):
     """One line naming the program and its first faulty lines; empty when there are none."""
-    found = faults(path)
+    found = faults(path, tolerated)
     if not found:
         return ""
     shown = found[:limit] + (["... %d more" % (len(found) - limit)] if len(found) > limit else [])
