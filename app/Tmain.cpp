@@ -62,13 +62,16 @@ Tmain::Tmain(const EditionProfile &edition, QWidget *parent)
     palette.setColor(QPalette::Window, QColor(QRgb(Layout::windowColour)));
     setPalette(palette);
 
-    const BuiltWindow built = buildWindow(this, edition);
-    wire(built);
+    auto *content = new ContentData(edition.connectionString, this);
     {
         // A database locked by another program, or built so that reading it never ends, holds the
         // start-up up for one wait, not one per opening.
-        const Connection::OneWait oneWait(m_content->connection());
-        m_content->openAll([](const QString &message) { Dialogs::showError(nullptr, message); });
+        const Connection::OneWait oneWait(content->connection());
+        const auto report = [](const QString &message) { Dialogs::showError(nullptr, message); };
+        // The titles are read ahead while the controls are made.
+        content->openConnection(report);
+        wire(buildWindow(this, edition, content));
+        content->openDatasets(report);
     }
     FormCreate();
 }

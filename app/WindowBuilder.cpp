@@ -102,10 +102,11 @@ void applyFont(QWidget *widget, const FontStyle &style)
 class Builder
 {
 public:
-    Builder(QWidget *window, const EditionProfile &edition) : m_window(window),
-                                                              m_edition(edition)
+    Builder(QWidget *window, const EditionProfile &edition, ContentData *content) : m_window(window),
+                                                                                    m_edition(edition)
     {
         m_parents["main"] = window;
+        m_result.content = content;
     }
 
     BuiltWindow build()
@@ -114,7 +115,6 @@ public:
             control(item);
             placeFollowers(item.name);
         }
-        m_result.content = new ContentData(m_edition.connectionString, m_window);
         bindViews();
         stack();
         setTabOrder();
@@ -384,9 +384,9 @@ private:
 
 } // namespace
 
-BuiltWindow buildWindow(QWidget *window, const EditionProfile &edition)
+BuiltWindow buildWindow(QWidget *window, const EditionProfile &edition, ContentData *content)
 {
     installControlAccessibility();
     installDataAwareAccessibility();
-    return Builder(window, edition).build();
+    return Builder(window, edition, content).build();
 }

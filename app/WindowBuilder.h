@@ -17,11 +17,11 @@ struct EditionProfile;
 struct BuiltWindow {
     std::array<TopicView, SlotCount> views;
     std::vector<std::pair<Slot, AutoSizeLabel *>> links; // the edition's topic links, top to bottom
-    ContentData *content = nullptr;                      // named "content"; not opened yet
+    ContentData *content = nullptr;                      // as given
 };
 
 // Creates every control and data object of the layout as children of `window`,
 // in layout order and with the edition's values: windowed controls above
 // painted ones, later above earlier within each kind; the layout's tab order;
-// the topic views bound to their slots' data sources.
-BuiltWindow buildWindow(QWidget *window, const EditionProfile &edition);
+// the topic views bound to the data sources of `content`'s slots.
+BuiltWindow buildWindow(QWidget *window, const EditionProfile &edition, ContentData *content);

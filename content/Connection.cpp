@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/Connection.h"
 #include "content/SideFiles.h"
+#include "content/TitlePrefetch.h"
 #include "content/access/AccessFile.h"
 #include "content/common/DataError.h"
 #include "content/common/SystemReason.h"
+#include "content/matching/HeldTitles.h"
 #include "content/matching/LikePattern.h"
 
 #include <QDir>
@@ -217,7 +219,10 @@ int Connection::onBusy(void *connection, int attempt)
 // SQLITE_CONSTRAINT_COMMITHOOK) and explainWriteFailure says why.
 int Connection::onCommit(void *connection)
 {
-    return static_cast<Connection *>(connection)->fileFate() == FileFate::Same ? 0 : 1;
+    auto *self = static_cast<Connection *>(connection);
+    // Titles read ahead before this write know nothing of it, and the data version never will.
+    self->m_prefetchedFrom = nullptr;
+    return self->fileFate() == FileFate::Same ? 0 : 1;
 }
 
 Connection::OneWait::OneWait(Connection *connection) : m_connection(connection)
@@ -471,8 +476,41 @@ void Connection::setBusyTimeout(int milliseconds)
     m_busyTimeoutMs = milliseconds;
 }
 
+void Connection::prefetchTitles(std::vector<QByteArray> statements)
+{
+    endPrefetch();
+    // An Access copy lives in this connection's memory alone, and an unchanging
+    // file is opened in a way of its own: both are read as before.
+    if (!m_db || m_access || m_unchanging)
+        return;
+    m_prefetchVersion = dataVersion();
+    if (m_prefetchVersion < 0)
+        return;
+    m_prefetchedFrom = m_db.get();
+    m_prefetch = std::make_unique<TitlePrefetch>(m_path, std::move(statements), m_sizeLimit, m_timeLimitMs);
+}
+
+std::unique_ptr<HeldTitles> Connection::takePrefetchedTitles(sqlite3 *db, const QByteArray &statement)
+{
+    if (!m_prefetch || db != m_prefetchedFrom)
+        return nullptr;
+    std::unique_ptr<HeldTitles> titles = m_prefetch->take(statement);
+    // Read before the version was asked for again: a commit in between lies
+    // in neither, and makes the titles be read anew.
+    if (titles && dataVersion() != m_prefetchVersion)
+        titles.reset();
+    return titles;
+}
+
+void Connection::endPrefetch()
+{
+    m_prefetch.reset();
+    m_prefetchedFrom = nullptr;
+}
+
 void Connection::close()
 {
+    endPrefetch();
     m_db.reset();
     m_access = false;
     m_path.clear();

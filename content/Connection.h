@@ -8,7 +8,10 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class HeldTitles;
+class TitlePrefetch;
 struct sqlite3;
 
 // The connection to the edition's database, a file named by the bare file name
@@ -55,6 +58,16 @@ public:
     // and with every write that may have changed other rows or tables too.
     void noteWrite(const QString &table, bool otherRowsUntouched);
     quint64 writeStamp(const QString &table) const;
+
+    // Starts reading ahead, on a thread of its own, the titles these
+    // statements read (KeyedTable::titlesStatement): for the start-up, which
+    // opens every table while it builds the window. A plain SQLite file only.
+    void prefetchTitles(std::vector<QByteArray> statements);
+    // The titles `statement` read ahead, when they were read through the file
+    // that `db` reads and nothing was committed to it since; otherwise nothing.
+    std::unique_ptr<HeldTitles> takePrefetchedTitles(sqlite3 *db, const QByteArray &statement);
+    // Stops reading ahead; titles read and not taken are let go.
+    void endPrefetch();
 
     bool isAccessCopy() const { return m_access; }
     // Before a dataset opens: reads an Access file again when it changed on
@@ -212,4 +225,7 @@ private:
     // A file that could not be read is not read again until it changes.
     FileStamp m_failedStamp;
     QString m_failedPath, m_failure;
+    std::unique_ptr<TitlePrefetch> m_prefetch;
+    sqlite3 *m_prefetchedFrom = nullptr; // the handle of the time
+    qint64 m_prefetchVersion = -1;       // dataVersion() when it began
 };

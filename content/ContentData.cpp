@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "content/ContentData.h"
+#include "content/KeyedTable.h"
 #include "content/Statements.h"
 #include "content/common/DataError.h"
 
@@ -26,20 +27,43 @@ ContentData::ContentData(const QString &connectionString, QObject *parent)
     }
 }
 
+namespace {
+
+void attempt(const std::function<void(const QString &)> &report, const std::function<void()> &open)
+{
+    try {
+        open();
+    } catch (const DataError &e) {
+        report(e.message());
+    }
+}
+
+} // namespace
+
 void ContentData::openAll(const std::function<void(const QString &)> &report)
 {
-    auto attempt = [&](auto &&open) {
-        try {
-            open();
-        } catch (const DataError &e) {
-            report(e.message());
-        }
-    };
-    attempt([&] { m_connection->open(); });
+    openConnection(report);
+    openDatasets(report);
+}
+
+void ContentData::openConnection(const std::function<void(const QString &)> &report)
+{
+    attempt(report, [&] { m_connection->open(); });
+    // What each query's SELECT * reads its titles with, unless the file's
+    // columns say otherwise (then the query reads them itself).
+    std::vector<QByteArray> statements;
+    for (const SlotInfo &info : slotTable())
+        statements.push_back(KeyedTable::titlesStatement(QLatin1String(info.contentTable), QStringLiteral("rowid"), titleField()));
+    m_connection->prefetchTitles(std::move(statements));
+}
+
+void ContentData::openDatasets(const std::function<void(const QString &)> &report)
+{
     for (SlotData &data : m_slots) {
-        attempt([&] { data.companion->open(); });
-        attempt([&] { data.query->open(); });
+        attempt(report, [&] { data.companion->open(); });
+        attempt(report, [&] { data.query->open(); });
     }
+    m_connection->endPrefetch();
 }
 
 bool ContentData::writeAll(const std::function<void(const QString &)> &report)

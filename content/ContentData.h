@@ -34,6 +34,10 @@ public:
     // companion table object, then its query. A failure is handed to `report`
     // at once and the next opening follows.
     void openAll(const std::function<void(const QString &)> &report);
+    // The two halves of openAll, for a start-up that builds its window in
+    // between: the queries' titles are read ahead meanwhile.
+    void openConnection(const std::function<void(const QString &)> &report);
+    void openDatasets(const std::function<void(const QString &)> &report);
     // Writes every query's pending edit as a move would (a new record left
     // unchanged is dropped). A refused write is handed to `report`, that record
     // stays in editing, and the next slot follows. True when none was refused.

@@ -62,22 +62,34 @@ void KeyedTable::makeCurrent()
     // Read before the titles: a commit in between makes them be read again next time.
     const Stamp now = stampNow();
     // A version that could not be asked for (-1, the file locked) proves nothing.
-    if (m_read && *m_read == now && now.dataVersion >= 0 && m_titles.inRowidOrder())
+    if (m_read && *m_read == now && now.dataVersion >= 0 && m_titles->inRowidOrder())
         return;
     m_read.reset();
-    const bool withTitles = !m_titleColumn.isEmpty();
-    QString sql = QStringLiteral("SELECT %1").arg(m_rowidName);
-    if (withTitles)
-        sql += QStringLiteral(", %1").arg(quotedName(m_titleColumn));
-    // The order of SELECT * over the table: an index on the title must not give its own.
-    sql += QStringLiteral(" FROM %1 ORDER BY %2").arg(quotedName(m_table), m_rowidName);
+    const QByteArray sql = titlesStatement(m_table, m_rowidName, m_titleColumn);
+    if (std::unique_ptr<HeldTitles> read = m_connection->takePrefetchedTitles(m_db.get(), sql)) {
+        m_connection->hold(read->bytesHeld());
+        m_titles = std::move(read);
+        m_read = now;
+        return;
+    }
     Statement statement(m_db.get(), sql);
     if (statement.prepareResult() != SQLITE_OK)
         fail();
-    if (m_titles.read(statement.get(), withTitles, [this](qint64 bytes) { m_connection->hold(bytes); })
+    const bool withTitles = !m_titleColumn.isEmpty();
+    if (m_titles->read(statement.get(), withTitles, [this](qint64 bytes) { m_connection->hold(bytes); })
         != SQLITE_DONE)
         fail();
     m_read = now;
+}
+
+QByteArray KeyedTable::titlesStatement(const QString &table, const QString &rowidName, const QString &titleColumn)
+{
+    QString sql = QStringLiteral("SELECT %1").arg(rowidName);
+    if (!titleColumn.isEmpty())
+        sql += QStringLiteral(", %1").arg(quotedName(titleColumn));
+    // The order of SELECT * over the table: an index on the title must not give its own.
+    sql += QStringLiteral(" FROM %1 ORDER BY %2").arg(quotedName(table), rowidName);
+    return sql.toUtf8();
 }
 
 void KeyedTable::rowsWhere(const QString &column, const QByteArray &literal, std::vector<std::int32_t> &into)
@@ -99,7 +111,7 @@ void KeyedTable::rowsWhere(const QString &column, const QByteArray &literal, std
                 fail();
             int rc = SQLITE_DONE;
             while (known && (rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-                const int index = m_titles.find(sqlite3_column_int64(statement.get(), 0));
+                const int index = m_titles->find(sqlite3_column_int64(statement.get(), 0));
                 known = index >= 0;
                 into.push_back(index);
             }
@@ -162,12 +174,12 @@ std::optional<std::vector<Cell>> KeyedTable::readRow(qint64 rowid)
 void KeyedTable::rowWritten(int index, const Cell &title)
 {
     if (!m_titleColumn.isEmpty())
-        m_titles.setTitle(index, title);
+        m_titles->setTitle(index, title);
 }
 
 int KeyedTable::rowAdded(qint64 rowid, const Cell &title)
 {
-    return m_titles.add(rowid, m_titleColumn.isEmpty() ? Cell() : title);
+    return m_titles->add(rowid, m_titleColumn.isEmpty() ? Cell() : title);
 }
 
 void KeyedTable::noteOwnWrite(bool otherRowsUntouched)

@@ -43,13 +43,17 @@ public:
     int titleIndex() const { return m_titleIndex; } // in columns(), or -1
     sqlite3 *handle() const { return m_db.get(); }
 
+    // The statement that reads the rowids and titles (`titleColumn` empty:
+    // the rowids alone), in the table's own order.
+    static QByteArray titlesStatement(const QString &table, const QString &rowidName, const QString &titleColumn);
+
     // Reads the titles again unless they are known to be what the file holds.
     // Throws DataError (the connection's words) when they cannot be read.
     void makeCurrent();
-    const HeldTitles &titles() const { return m_titles; }
+    const HeldTitles &titles() const { return *m_titles; }
     // Whether like gives for the held titles what it gives in SQLite: a
     // UTF-16 file hands like a blob as UTF-16 text, not as its bytes.
-    bool likeComparesHeldBytes() const { return m_utf8File || !m_titles.holdsBlobs(); }
+    bool likeComparesHeldBytes() const { return m_utf8File || !m_titles->holdsBlobs(); }
 
     // The indexes in titles() of the rows whose `column` is like `literal`
     // (as written in a statement), asked of SQLite, in rowid order. Throws DataError.
@@ -64,7 +68,7 @@ public:
     // trigger ran), the titles are read again before the next filter.
     void rowWritten(int index, const Cell &title);
     int rowAdded(qint64 rowid, const Cell &title);
-    void rowDeleted(int index) { m_titles.remove(index); }
+    void rowDeleted(int index) { m_titles->remove(index); }
     void noteOwnWrite(bool otherRowsUntouched);
 
 private:
@@ -84,7 +88,7 @@ private:
     QList<QByteArray> m_columnNames; // m_columns in UTF-8
     int m_titleIndex;
     bool m_utf8File = true;
-    HeldTitles m_titles;
+    std::unique_ptr<HeldTitles> m_titles = std::make_unique<HeldTitles>();
     std::optional<Stamp> m_read; // when the titles were read; none: never, or no longer to be trusted
     sqlite3_stmt *m_lookup = nullptr;
 };

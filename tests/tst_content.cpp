@@ -80,6 +80,37 @@ private slots:
         QCOMPARE(content.query(Slot::Vajeb)->fieldText("kholase"), QString("عنوان 1 elm"));
     }
 
+    // The titles are read ahead while the window is built: what is
+    // committed in between, by another program or through the connection
+    // itself, is in the lists all the same.
+    void commitWhileTitlesAreReadAheadIsShown_data()
+    {
+        QTest::addColumn<bool>("throughTheConnection");
+        QTest::newRow("another program") << false;
+        QTest::newRow("the connection itself") << true;
+    }
+    void commitWhileTitlesAreReadAheadIsShown()
+    {
+        QFETCH(bool, throughTheConnection);
+        TestDatabase db(contentFixtureSql());
+        ContentData content(kalamConnection);
+        QStringList reports;
+        const auto report = [&](const QString &message) { reports << message; };
+        content.openConnection(report);
+        QTest::qWait(300); // the titles have long been read ahead
+        const QString change = "INSERT INTO pnabovat (kholase) VALUES ('افزوده');"
+                               "UPDATE ejaz SET kholase = 'نو' WHERE rowid = (SELECT min(rowid) FROM ejaz)";
+        if (throughTheConnection)
+            QCOMPARE(sqlite3_exec(content.connection()->handle(), change.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        else
+            db.exec(change);
+        content.openDatasets(report);
+        QCOMPARE(reports, QStringList());
+        QCOMPARE(titles(*content.query(Slot::Pnamaz)).last(), QString("افزوده"));
+        QCOMPARE(titles(*content.query(Slot::Moghadamat)).first(), QString("نو"));
+        QCOMPARE(content.query(Slot::Kolliyat)->recordCount(), 3);
+    }
+
     void badFileGivesFifteenReports_data()
     {
         QTest::addColumn<QByteArray>("content"); // file bytes; "<none>" for no file, "<dir>" for a folder

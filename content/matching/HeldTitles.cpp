@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string.h>
+#include <system_error>
 
 namespace {
 
@@ -30,14 +31,38 @@ void HeldTitles::append(qint64 rowid, Cell::Type type, const char *text, std::si
         m_inOrder = false;
     m_blobs = m_blobs || type == Cell::Blob;
     m_rows.push_back(row);
-    m_foldedStart.push_back(qint64(m_folded.size()));
-    if (type != Cell::Null)
-        LikePattern::foldText(std::string_view(text, length), m_folded);
-    m_folded += endOfTitle;
+}
+
+void HeldTitles::foldFrom(int first)
+{
+    for (int i = first; i < size(); ++i) {
+        m_foldedStart.push_back(qint64(m_folded.size()));
+        if (m_rows[i].type != Cell::Null)
+            LikePattern::foldText(likeText(i), m_folded);
+        m_folded += endOfTitle;
+    }
+}
+
+void HeldTitles::startFolding()
+{
+    m_folded.reserve(m_bytes.size() + m_rows.size());
+    m_foldedStart.reserve(m_rows.size());
+    try {
+        m_folding = std::async(std::launch::async, [this] { foldFrom(0); });
+    } catch (const std::system_error &) { // no thread to be had
+        foldFrom(0);
+    }
+}
+
+void HeldTitles::awaitFolding() const
+{
+    if (m_folding.valid())
+        m_folding.get();
 }
 
 int HeldTitles::read(sqlite3_stmt *statement, bool withTitles, const std::function<void(qint64)> &hold)
 {
+    awaitFolding();
     m_rows.clear();
     m_bytes.clear();
     m_folded.clear();
@@ -45,7 +70,20 @@ int HeldTitles::read(sqlite3_stmt *statement, bool withTitles, const std::functi
     m_stale.clear();
     m_inOrder = true;
     m_blobs = false;
-    std::size_t heldBefore = 0;
+    int rc;
+    try {
+        rc = readRows(statement, withTitles, hold);
+    } catch (...) {
+        startFolding(); // rows read in part are folded too, as a filter expects of every row held
+        throw;
+    }
+    startFolding();
+    return rc;
+}
+
+int HeldTitles::readRows(sqlite3_stmt *statement, bool withTitles, const std::function<void(qint64)> &hold)
+{
+    qint64 heldBefore = 0;
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         const qint64 rowid = sqlite3_column_int64(statement, 0);
@@ -76,11 +114,17 @@ int HeldTitles::read(sqlite3_stmt *statement, bool withTitles, const std::functi
             break;
         }
         }
-        const std::size_t held = m_bytes.size() + m_folded.size();
-        hold(qint64(held - heldBefore) + qint64(sizeof(Row) + sizeof(qint64)));
+        const qint64 held = bytesHeld();
+        hold(held - heldBefore);
         heldBefore = held;
     }
     return rc;
+}
+
+qint64 HeldTitles::bytesHeld() const
+{
+    // The folded titles, still to come, take about what the titles take.
+    return qint64(2 * m_bytes.size() + m_rows.size() * (1 + sizeof(Row) + sizeof(qint64)));
 }
 
 Cell HeldTitles::title(int index) const
@@ -148,13 +192,16 @@ QByteArray likeTextOf(const Cell &title)
 
 int HeldTitles::add(qint64 rowid, const Cell &title)
 {
+    awaitFolding();
     const QByteArray text = likeTextOf(title);
     append(rowid, title.type, text.constData(), std::size_t(text.size()), &title.integer);
+    foldFrom(size() - 1);
     return size() - 1;
 }
 
 void HeldTitles::setTitle(int index, const Cell &title)
 {
+    awaitFolding();
     const QByteArray text = likeTextOf(title);
     Row &row = m_rows[index];
     if (!row.foldedStale)
@@ -176,6 +223,7 @@ void HeldTitles::all(std::vector<std::int32_t> &into) const
 
 void HeldTitles::matching(const LikePattern &pattern, std::vector<std::int32_t> &into) const
 {
+    awaitFolding();
     into.clear();
     const std::optional<std::string> contained = pattern.containedText();
     if (!contained) {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,17 +21,29 @@ struct sqlite3_stmt;
 // filter for a text searches the folded bytes at once, and the memory held is
 // little more than twice the titles' own bytes.
 //
+// Folding costs about as much as reading the titles, and nothing needs the
+// folded titles before the first filter: a read hands them to a thread of
+// their own, so that the next table is read, or the window drawn, meanwhile.
+// Whatever needs them or changes the rows waits for that thread first.
+//
 // Rows are only ever added at the end; a row deleted is marked as such, so
 // that the index of a row stays what it was for as long as the titles live.
 class HeldTitles
 {
 public:
+    HeldTitles() = default;
+    ~HeldTitles() { awaitFolding(); }
+    HeldTitles(const HeldTitles &) = delete;
+    HeldTitles &operator=(const HeldTitles &) = delete;
+
     // Reads the rows a statement gives: column 0 the rowid, column 1 (if
     // any) the title. Returns SQLite's result code of the last step. `hold`
     // is told the bytes each row takes, and may end the reading by throwing.
     int read(sqlite3_stmt *statement, bool withTitles, const std::function<void(qint64)> &hold);
 
     int size() const { return int(m_rows.size()); }
+    // What read() told `hold` of, in all.
+    qint64 bytesHeld() const;
     qint64 rowid(int index) const { return m_rows[index].rowid; }
     bool isRemoved(int index) const { return m_rows[index].removed; }
     // The title as the table holds it, and the text that `like` compares.
@@ -48,7 +61,11 @@ public:
 
     int add(qint64 rowid, const Cell &title);
     void setTitle(int index, const Cell &title);
-    void remove(int index) { m_rows[index].removed = true; }
+    void remove(int index)
+    {
+        awaitFolding();
+        m_rows[index].removed = true;
+    }
 
     // The indexes of the rows left, and of those whose title is like the pattern.
     void all(std::vector<std::int32_t> &into) const;
@@ -66,6 +83,11 @@ private:
     // Puts a title's bytes (a number's own 8 bytes, then its text) into m_bytes; returns where.
     qint64 storeBytes(Cell::Type type, const char *text, std::size_t length, const void *number);
     void append(qint64 rowid, Cell::Type type, const char *text, std::size_t length, const void *number);
+    int readRows(sqlite3_stmt *statement, bool withTitles, const std::function<void(qint64)> &hold);
+    // Folds the rows from `first` on into m_folded.
+    void foldFrom(int first);
+    void startFolding();
+    void awaitFolding() const;
     void matchingSlowly(const LikePattern &pattern, std::vector<std::int32_t> &into) const;
     void findContained(const std::string &folded, std::vector<std::int32_t> &into) const;
 
@@ -76,4 +98,5 @@ private:
     std::vector<std::int32_t> m_stale; // rows whose folded title is out of date
     bool m_inOrder = true;
     bool m_blobs = false;
+    mutable std::future<void> m_folding; // last: it ends before the rest goes
 };
