@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string.h>
-#include <system_error>
 
 namespace {
 
@@ -26,43 +25,24 @@ qint64 HeldTitles::storeBytes(Cell::Type type, const char *text, std::size_t len
 
 void HeldTitles::append(qint64 rowid, Cell::Type type, const char *text, std::size_t length, const void *number)
 {
-    const Row row{rowid, storeBytes(type, text, length, number), std::uint32_t(length), type, false, false};
+    const std::size_t folded = m_folded.size();
+    if (type != Cell::Null)
+        LikePattern::foldText(std::string_view(text, length), m_folded);
+    // A number keeps its own bytes; a text that folds to itself is held once.
+    const bool foldsToItself = (type == Cell::Text || type == Cell::Blob || type == Cell::Null)
+        && m_folded.size() - folded == length && (length == 0 || std::memcmp(m_folded.data() + folded, text, length) == 0);
+    m_folded += endOfTitle;
+    m_foldedStart.push_back(qint64(folded));
+    const Row row{rowid, foldsToItself ? -1 : storeBytes(type, text, length, number), std::uint32_t(length), type,
+                  false, false};
     if (!m_rows.empty() && rowid <= m_rows.back().rowid)
         m_inOrder = false;
     m_blobs = m_blobs || type == Cell::Blob;
     m_rows.push_back(row);
 }
 
-void HeldTitles::foldFrom(int first)
-{
-    for (int i = first; i < size(); ++i) {
-        m_foldedStart.push_back(qint64(m_folded.size()));
-        if (m_rows[i].type != Cell::Null)
-            LikePattern::foldText(likeText(i), m_folded);
-        m_folded += endOfTitle;
-    }
-}
-
-void HeldTitles::startFolding()
-{
-    m_folded.reserve(m_bytes.size() + m_rows.size());
-    m_foldedStart.reserve(m_rows.size());
-    try {
-        m_folding = std::async(std::launch::async, [this] { foldFrom(0); });
-    } catch (const std::system_error &) { // no thread to be had
-        foldFrom(0);
-    }
-}
-
-void HeldTitles::awaitFolding() const
-{
-    if (m_folding.valid())
-        m_folding.get();
-}
-
 int HeldTitles::read(sqlite3_stmt *statement, bool withTitles, const std::function<void(qint64)> &hold)
 {
-    awaitFolding();
     m_rows.clear();
     m_bytes.clear();
     m_folded.clear();
@@ -70,19 +50,6 @@ int HeldTitles::read(sqlite3_stmt *statement, bool withTitles, const std::functi
     m_stale.clear();
     m_inOrder = true;
     m_blobs = false;
-    int rc;
-    try {
-        rc = readRows(statement, withTitles, hold);
-    } catch (...) {
-        startFolding(); // rows read in part are folded too, as a filter expects of every row held
-        throw;
-    }
-    startFolding();
-    return rc;
-}
-
-int HeldTitles::readRows(sqlite3_stmt *statement, bool withTitles, const std::function<void(qint64)> &hold)
-{
     qint64 heldBefore = 0;
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -123,8 +90,7 @@ int HeldTitles::readRows(sqlite3_stmt *statement, bool withTitles, const std::fu
 
 qint64 HeldTitles::bytesHeld() const
 {
-    // The folded titles, still to come, take about what the titles take.
-    return qint64(2 * m_bytes.size() + m_rows.size() * (1 + sizeof(Row) + sizeof(qint64)));
+    return qint64(m_bytes.size() + m_folded.size() + m_rows.size() * (sizeof(Row) + sizeof(qint64)));
 }
 
 Cell HeldTitles::title(int index) const
@@ -132,7 +98,7 @@ Cell HeldTitles::title(int index) const
     const Row &row = m_rows[index];
     Cell cell;
     cell.type = row.type;
-    const char *at = m_bytes.data() + row.offset;
+    const char *at = row.offset < 0 ? nullptr : m_bytes.data() + row.offset;
     switch (row.type) {
     case Cell::Integer:
         std::memcpy(&cell.integer, at, 8);
@@ -142,7 +108,7 @@ Cell HeldTitles::title(int index) const
         break;
     case Cell::Text:
     case Cell::Blob:
-        cell.bytes = QByteArray(at, qsizetype(row.length));
+        cell.bytes = QByteArray(textOf(index), qsizetype(row.length));
         break;
     case Cell::Null:
         break;
@@ -152,9 +118,16 @@ Cell HeldTitles::title(int index) const
 
 std::string_view HeldTitles::likeText(int index) const
 {
+    return {textOf(index), m_rows[index].length};
+}
+
+const char *HeldTitles::textOf(int index) const
+{
     const Row &row = m_rows[index];
+    if (row.offset < 0)
+        return m_folded.data() + m_foldedStart[index];
     const qint64 skip = row.type == Cell::Integer || row.type == Cell::Real ? 8 : 0;
-    return {m_bytes.data() + row.offset + skip, row.length};
+    return m_bytes.data() + row.offset + skip;
 }
 
 int HeldTitles::find(qint64 rowid) const
@@ -192,16 +165,13 @@ QByteArray likeTextOf(const Cell &title)
 
 int HeldTitles::add(qint64 rowid, const Cell &title)
 {
-    awaitFolding();
     const QByteArray text = likeTextOf(title);
     append(rowid, title.type, text.constData(), std::size_t(text.size()), &title.integer);
-    foldFrom(size() - 1);
     return size() - 1;
 }
 
 void HeldTitles::setTitle(int index, const Cell &title)
 {
-    awaitFolding();
     const QByteArray text = likeTextOf(title);
     Row &row = m_rows[index];
     if (!row.foldedStale)
@@ -223,7 +193,6 @@ void HeldTitles::all(std::vector<std::int32_t> &into) const
 
 void HeldTitles::matching(const LikePattern &pattern, std::vector<std::int32_t> &into) const
 {
-    awaitFolding();
     into.clear();
     const std::optional<std::string> contained = pattern.containedText();
     if (!contained) {

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,27 +14,18 @@ class LikePattern;
 struct sqlite3_stmt;
 
 // Every row of one table as a list shows it: its rowid and its title, in
-// rowid order, which is the order in which SQLite reads the table. The bytes
-// of all titles lie in one buffer, and the titles folded as like compares
-// them (LikePattern::foldText) in another, one after the other, so that a
-// filter for a text searches the folded bytes at once, and the memory held is
-// little more than twice the titles' own bytes.
-//
-// Folding costs about as much as reading the titles, and nothing needs the
-// folded titles before the first filter: a read hands them to a thread of
-// their own, so that the next table is read, or the window drawn, meanwhile.
-// Whatever needs them or changes the rows waits for that thread first.
+// rowid order, which is the order in which SQLite reads the table. The titles
+// folded as like compares them (LikePattern::foldText) lie one after the
+// other in one buffer, so that a filter for a text searches them at once.
+// Most titles are their own folded text (no capital, no Arabic yeh or kaf,
+// no diacritic): only the others are kept once more as they are, in a second
+// buffer, and the memory held is little more than the titles' own bytes.
 //
 // Rows are only ever added at the end; a row deleted is marked as such, so
 // that the index of a row stays what it was for as long as the titles live.
 class HeldTitles
 {
 public:
-    HeldTitles() = default;
-    ~HeldTitles() { awaitFolding(); }
-    HeldTitles(const HeldTitles &) = delete;
-    HeldTitles &operator=(const HeldTitles &) = delete;
-
     // Reads the rows a statement gives: column 0 the rowid, column 1 (if
     // any) the title. Returns SQLite's result code of the last step. `hold`
     // is told the bytes each row takes, and may end the reading by throwing.
@@ -61,11 +51,7 @@ public:
 
     int add(qint64 rowid, const Cell &title);
     void setTitle(int index, const Cell &title);
-    void remove(int index)
-    {
-        awaitFolding();
-        m_rows[index].removed = true;
-    }
+    void remove(int index) { m_rows[index].removed = true; }
 
     // The indexes of the rows left, and of those whose title is like the pattern.
     void all(std::vector<std::int32_t> &into) const;
@@ -74,7 +60,8 @@ public:
 private:
     struct Row {
         qint64 rowid;
-        qint64 offset;        // in m_bytes; a number's own 8 bytes come first, then its text
+        qint64 offset;        // in m_bytes (a number's own 8 bytes come first, then its text),
+                              // or -1: the title is its folded text, in m_folded
         std::uint32_t length; // of the text like compares
         Cell::Type type;
         bool removed;
@@ -83,20 +70,15 @@ private:
     // Puts a title's bytes (a number's own 8 bytes, then its text) into m_bytes; returns where.
     qint64 storeBytes(Cell::Type type, const char *text, std::size_t length, const void *number);
     void append(qint64 rowid, Cell::Type type, const char *text, std::size_t length, const void *number);
-    int readRows(sqlite3_stmt *statement, bool withTitles, const std::function<void(qint64)> &hold);
-    // Folds the rows from `first` on into m_folded.
-    void foldFrom(int first);
-    void startFolding();
-    void awaitFolding() const;
+    const char *textOf(int index) const; // what likeText() gives
     void matchingSlowly(const LikePattern &pattern, std::vector<std::int32_t> &into) const;
     void findContained(const std::string &folded, std::vector<std::int32_t> &into) const;
 
     std::vector<Row> m_rows;
-    std::vector<char> m_bytes;
+    std::vector<char> m_bytes;         // titles that differ from their folded text
     std::string m_folded;              // each title folded, then a byte 0xFF
     std::vector<qint64> m_foldedStart; // where each row's folded title starts
     std::vector<std::int32_t> m_stale; // rows whose folded title is out of date
     bool m_inOrder = true;
     bool m_blobs = false;
-    mutable std::future<void> m_folding; // last: it ends before the rest goes
 };
