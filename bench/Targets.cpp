@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Targets.h"
 
+#include <QStringList>
 #include <cstdio>
 #include <optional>
 
@@ -8,21 +9,24 @@ namespace {
 
 // What a reader must never wait longer than.
 struct Target {
-    const char *figure;          // the name without its size
-    int size;                    // 0: at every size
-    double limit;                // in the figure's unit, or times `floor`
-    const char *floor = nullptr; // the figure of the same size it is compared with
-    double plus = 0;             // added to limit x floor
+    const char *figure;     // the name without its size
+    int size;               // 0: at every size
+    double limit;           // in the figure's unit, or times `floor`
+    const char *floor = {}; // the figures of the same size it is compared with, summed, joined by '+'
+    double plus = 0;        // added to limit x floor
 };
 
 // One frame at 60 Hz: what a keystroke may take beyond the harness's own cost.
 constexpr double frameMs = 16.7;
 
+// A keystroke in the filter box physically needs the scan of the held titles
+// and the frame that shows its result; the scan alone is a fraction of that
+// frame, which the window must draw whatever the filter costs.
 constexpr Target targets[] = {
-    {"filter_letter", 0, 2, "filter_floor_letter"},
-    {"filter_word", 0, 2, "filter_floor_word"},
-    {"filter_none", 0, 2, "filter_floor_none"},
-    {"filter_cancel", 0, 2, "filter_floor_cancel"},
+    {"filter_letter", 0, 2, "filter_floor_letter+filter_redraw_letter"},
+    {"filter_word", 0, 2, "filter_floor_word+filter_redraw_word"},
+    {"filter_none", 0, 2, "filter_floor_none+filter_redraw_none"},
+    {"filter_cancel", 0, 2, "filter_floor_cancel+filter_redraw_cancel"},
     {"filter_letter", 100000, 16},
     {"filter_word", 100000, 16},
     {"filter_none", 100000, 16},
@@ -63,11 +67,24 @@ std::optional<double> valueOf(const std::vector<Figure> &figures, const QString 
     return std::nullopt;
 }
 
+// The sum of the figures, when every one was measured.
+std::optional<double> sumOf(const std::vector<Figure> &figures, const QStringList &names)
+{
+    double sum = 0;
+    for (const QString &name : names) {
+        const auto value = valueOf(figures, name);
+        if (!value)
+            return std::nullopt;
+        sum += *value;
+    }
+    return sum;
+}
+
 } // namespace
 
 void printTargets(const std::vector<Figure> &figures)
 {
-    std::printf("\n%-36s %12s   %-56s %s\n", "figure", "median", "target", "");
+    std::printf("\n%-36s %12s   %-90s %s\n", "figure", "median", "target", "");
     for (const Figure &f : figures) {
         const QString value = QStringLiteral("%1 %2").arg(f.value, 0, 'f', 2).arg(f.unit);
         const auto [figure, size] = splitSize(f.name);
@@ -77,9 +94,12 @@ void printTargets(const std::vector<Figure> &figures)
         for (const Target *target : found) {
             QString limitText, verdict;
             if (target && target->floor) {
-                const QString floorName = QStringLiteral("%1_%2").arg(QLatin1String(target->floor)).arg(size);
+                QStringList floorNames;
+                for (const QString &part : QString::fromLatin1(target->floor).split(QLatin1Char('+')))
+                    floorNames << QStringLiteral("%1_%2").arg(part).arg(size);
+                const QString floorName = floorNames.size() > 1 ? QLatin1Char('(') + floorNames.join(QLatin1String(" + ")) + QLatin1Char(')') : floorNames.first();
                 const QString plus = target->plus ? QStringLiteral(" + %1").arg(target->plus) : QString();
-                if (const auto floor = valueOf(figures, floorName)) {
+                if (const auto floor = sumOf(figures, floorNames)) {
                     const double limit = target->limit * *floor + target->plus;
                     limitText = QStringLiteral("<= %1 x %2%3 = %4 %5")
                                     .arg(target->limit)
@@ -94,7 +114,7 @@ void printTargets(const std::vector<Figure> &figures)
                 limitText = QStringLiteral("<= %1 %2").arg(target->limit).arg(f.unit);
                 verdict = f.value <= target->limit ? QStringLiteral("pass") : QStringLiteral("miss");
             }
-            std::printf("%-36s %12s   %-56s %s\n", qPrintable(f.name), qPrintable(value), qPrintable(limitText),
+            std::printf("%-36s %12s   %-90s %s\n", qPrintable(f.name), qPrintable(value), qPrintable(limitText),
                         qPrintable(verdict));
         }
     }

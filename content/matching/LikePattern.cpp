@@ -2,6 +2,7 @@
 #include "content/matching/LikePattern.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
@@ -255,27 +256,30 @@ void appendFolded(Character c, std::string &out)
 // Whether the text holds a madda or hamza mark (U+0653 to U+0655: 0xD9 then
 // 0x93 to 0x95) or a presentation form (all led by 0xEF), the characters that
 // make the text read differently composed. A stray 0xEF says yes too, which
-// costs only time. Blocks are scanned whole, without a branch for each byte,
-// so that the compiler can use vector instructions: this runs over every
-// text a term is looked for in.
+// costs only time. This runs over every text a term is looked for in, so
+// blocks are scanned whole for the bytes 0x93 to 0x95 and 0xEF, each byte on
+// its own and without a branch, which the compiler turns into vector
+// instructions; those bytes are rare in Persian text, and only a block that
+// holds one is looked at byte by byte.
 bool holdsComposing(const unsigned char *s, std::size_t n)
 {
-    auto at = [&](std::size_t i) {
-        return unsigned(s[i] == 0xEF) | (unsigned(s[i] == 0xD9) & unsigned(std::uint8_t(s[i + 1] - 0x93) < 3));
-    };
+    auto maybe = [](unsigned char b) { return std::uint8_t(std::uint8_t(b - 0x93) < 3) | std::uint8_t(b == 0xEF); };
+    auto is = [&](std::size_t i) { return s[i] == 0xEF || (i > 0 && s[i - 1] == 0xD9 && std::uint8_t(s[i] - 0x93) < 3); };
     constexpr std::size_t block = 64;
     std::size_t i = 0;
-    for (; i + block < n; i += block) { // s[i + block] is still text: every at() may look one byte on
-        unsigned found = 0;
+    for (; i + block <= n; i += block) {
+        std::uint8_t found = 0;
         for (std::size_t k = 0; k < block; ++k)
-            found |= at(i + k);
+            found |= maybe(s[i + k]);
         if (found)
-            return true;
+            for (std::size_t k = 0; k < block; ++k)
+                if (is(i + k))
+                    return true;
     }
-    for (; i + 1 < n; ++i)
-        if (at(i))
+    for (; i < n; ++i)
+        if (is(i))
             return true;
-    return i < n && s[i] == 0xEF;
+    return false;
 }
 
 // Text in UTF-8, read as it comes: fast, and right as long as no madda or
@@ -514,10 +518,34 @@ void LikePattern::foldText(std::string_view utf8, std::string &folded)
     folded.append(begin, std::size_t(out - begin));
 }
 
+namespace {
+
+// Where `form` (a character's one to four bytes) next stands in s[from, n), or
+// n: memchr, which runs through many bytes at once, finds its last byte, and
+// the bytes before it are compared there. (memmem compares a needle of a
+// character or two byte by byte.)
+std::size_t findForm(const unsigned char *s, std::size_t from, std::size_t n, const std::string &form)
+{
+    const std::size_t before = form.size() - 1;
+    const auto last = static_cast<unsigned char>(form.back());
+    for (std::size_t i = from + before; i < n;) {
+        const auto *hit = static_cast<const unsigned char *>(std::memchr(s + i, last, n - i));
+        if (!hit)
+            break;
+        const std::size_t at = std::size_t(hit - s) - before;
+        if (std::memcmp(s + at, form.data(), before) == 0)
+            return at;
+        i = std::size_t(hit - s) + 1;
+    }
+    return n;
+}
+
+} // namespace
+
 // For text that holds nothing to compose. Each place where a form of the
 // first character stands starts a character (a lead byte or ASCII), and the
-// rest is compared from there as matches() would: memmem finds the few
-// places, and nothing is folded elsewhere.
+// rest is compared from there as matches() would: the few places are found
+// quickly, and nothing is folded elsewhere.
 bool LikePattern::containsFolded(const char *utf8, std::size_t bytes) const
 {
     const auto *s = reinterpret_cast<const unsigned char *>(utf8);
@@ -525,8 +553,8 @@ bool LikePattern::containsFolded(const char *utf8, std::size_t bytes) const
     const Character *const end = m_tokens.data() + m_tokens.size() - 1;
     for (const std::string &form : m_firstForms) {
         std::size_t from = 0;
-        while (const void *found = memmem(s + from, bytes - from, form.data(), form.size())) {
-            std::size_t i = std::size_t(static_cast<const unsigned char *>(found) - s) + form.size();
+        for (std::size_t found; (found = findForm(s, from, bytes, form)) < bytes;) {
+            std::size_t i = found + form.size();
             from = i;
             const Character *t = rest;
             Character c;
