@@ -149,7 +149,9 @@ void DBMemo::showFromStart()
 {
     document()->clearUndoRedoStacks();
     document()->setModified(false);
-    setTextCursor(QTextCursor(document()));
+    // A caret put where it already is would still be drawn again.
+    if (const QTextCursor caret = textCursor(); caret.position() != 0 || caret.hasSelection())
+        setTextCursor(QTextCursor(document()));
     verticalScrollBar()->setValue(0);
 }
 
