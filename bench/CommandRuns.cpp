@@ -11,17 +11,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPaintEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextDocument>
 #include <QTextOption>
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -34,31 +30,13 @@ namespace {
 struct Keystroke {
     const char *figure;
     const char *floor;
-    const char *redraw;
     QString typedBefore;
     QString key;
 };
 const Keystroke keystrokes[] = {
-    {"filter_letter", "filter_floor_letter", "filter_redraw_letter", QString(), QStringLiteral("ا")},
-    {"filter_word", "filter_floor_word", "filter_redraw_word", QStringLiteral("روز"), QStringLiteral("ه")},
-    {"filter_none", "filter_floor_none", "filter_redraw_none", QStringLiteral("روزه"), QStringLiteral("ژ")},
-};
-
-// Every area of a widget painted while one lives.
-class PaintedAreas : public QObject
-{
-public:
-    PaintedAreas() { qApp->installEventFilter(this); }
-    ~PaintedAreas() override { qApp->removeEventFilter(this); }
-    std::vector<std::pair<QPointer<QWidget>, QRegion>> areas;
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && object->isWidgetType())
-            areas.emplace_back(static_cast<QWidget *>(object), static_cast<QPaintEvent *>(event)->region());
-        return false;
-    }
+    {"filter_letter", "filter_floor_letter", QString(), QStringLiteral("ا")},
+    {"filter_word", "filter_floor_word", QStringLiteral("روز"), QStringLiteral("ه")},
+    {"filter_none", "filter_floor_none", QStringLiteral("روزه"), QStringLiteral("ژ")},
 };
 // In two or three answers of a hundred.
 const QString searchTerm = QStringLiteral("عصمت");
@@ -171,25 +149,22 @@ public:
         Measure::settle();
     }
 
-    // Runs an action and keeps, under `name`, the areas it made the window
-    // paint, for redrawMs().
-    void recordPainting(const QString &name, const std::function<void()> &action)
-    {
-        PaintedAreas painted;
-        action();
-        Measure::settle();
-        m_painted[name] = painted.areas;
-    }
-
-    // Milliseconds to paint again, unchanged, every area that the action
-    // recorded under `name` painted: the frame it showed, drawn once more.
-    double redrawMs(const QString &name) const
+    // Milliseconds to draw again, unchanged, what a filter changes: the grid,
+    // the count and the title.
+    double redrawMs() const
     {
         return Measure::settledMs([&] {
-            for (const auto &[widget, region] : m_painted.value(name))
-                if (widget)
-                    widget->update(region);
+            find<QAbstractItemView>("DBkolliyat")->viewport()->update();
+            find("Label9")->update();
+            find("DBTextkolliyat")->update();
         });
+    }
+
+    // Milliseconds to paint the whole window again, unchanged: one frame of
+    // it, the most a keystroke can have to draw.
+    double frameMs() const
+    {
+        return Measure::settledMs([&] { const_cast<Tmain &>(m_window).update(); });
     }
 
     QString shown() const
@@ -203,29 +178,27 @@ public:
 private:
     Tmain m_window;
     QLineEdit *m_filterBox = nullptr;
-    QHash<QString, std::vector<std::pair<QPointer<QWidget>, QRegion>>> m_painted;
 };
 
-// Run 0 warms up, records what each keystroke paints and is not reported.
-// Each keystroke is followed by the scan of the held titles for the text then
-// in the box, and by painting again what it painted.
-void measureFilter(Window &window, const HeldTitleBytes &titles, int run)
+// Run 0 warms up and is not reported. Each keystroke is followed by the scan
+// of the held titles for the text then in the box.
+void measureFilter(const Window &window, const HeldTitleBytes &titles, int run)
 {
     std::size_t found = 0;
     for (const Keystroke &k : keystrokes) {
         window.unfiltered();
         Measure::type(window.filterBox(), k.typedBefore);
         Measure::settle();
-        if (run == 0) {
-            window.recordPainting(QLatin1String(k.redraw), [&] { Measure::type(window.filterBox(), k.key); });
-            continue;
-        }
         const double ms = Measure::settledMs([&] { Measure::type(window.filterBox(), k.key); });
         const double floorMs = titles.scanMs(k.typedBefore + k.key, found);
-        const double redrawMs = window.redrawMs(QLatin1String(k.redraw));
-        Measure::sample(QLatin1String(k.figure), ms, "ms");
-        Measure::sample(QLatin1String(k.floor), floorMs, "ms");
-        Measure::sample(QLatin1String(k.redraw), redrawMs, "ms");
+        const double redrawMs = window.redrawMs();
+        const double frameMs = window.frameMs();
+        if (run > 0) {
+            Measure::sample(QLatin1String(k.figure), ms, "ms");
+            Measure::sample(QLatin1String(k.floor), floorMs, "ms");
+            Measure::sample(QStringLiteral("filter_redraw"), redrawMs, "ms");
+            Measure::sample(QStringLiteral("filter_frame"), frameMs, "ms");
+        }
         if (run == 1)
             Measure::note(QStringLiteral("%1 «%2»: %3; the scan finds %4")
                               .arg(k.figure, k.typedBefore + k.key, window.shown())
@@ -234,17 +207,12 @@ void measureFilter(Window &window, const HeldTitleBytes &titles, int run)
     window.unfiltered();
     Measure::type(window.filterBox(), keystrokes[0].key);
     Measure::settle();
-    const QString redraw = QStringLiteral("filter_redraw_cancel");
-    if (run == 0) {
-        window.recordPainting(redraw, [&] { window.click("SpeedButton5"); });
-        return;
-    }
     const double ms = Measure::settledMs([&] { window.click("SpeedButton5"); });
     const double floorMs = titles.scanMs(QString(), found);
-    const double redrawMs = window.redrawMs(redraw);
-    Measure::sample(QStringLiteral("filter_cancel"), ms, "ms");
-    Measure::sample(QStringLiteral("filter_floor_cancel"), floorMs, "ms");
-    Measure::sample(redraw, redrawMs, "ms");
+    if (run > 0) {
+        Measure::sample(QStringLiteral("filter_cancel"), ms, "ms");
+        Measure::sample(QStringLiteral("filter_floor_cancel"), floorMs, "ms");
+    }
     if (run == 1)
         Measure::note(QStringLiteral("filter_cancel: %1").arg(window.shown()));
 }
@@ -373,7 +341,7 @@ int measureCommands(int runs)
 {
     prepareApplication();
     Measure::reportErrorBoxes();
-    Window window;
+    const Window window;
     sqlite3 *db = openDatabase();
     const HeldTitleBytes titles(db);
     for (int run = 0; run <= runs; ++run)

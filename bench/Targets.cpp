@@ -20,13 +20,14 @@ struct Target {
 constexpr double frameMs = 16.7;
 
 // A keystroke in the filter box physically needs the scan of the held titles
-// and the frame that shows its result; the scan alone is a fraction of that
-// frame, which the window must draw whatever the filter costs.
+// and a frame that shows its result; the scan is a fraction of any frame of
+// this window. So a keystroke is held, like the search and the memory, to one
+// and a half times what it needs: its scan and one whole frame.
 constexpr Target targets[] = {
-    {"filter_letter", 0, 2, "filter_floor_letter+filter_redraw_letter"},
-    {"filter_word", 0, 2, "filter_floor_word+filter_redraw_word"},
-    {"filter_none", 0, 2, "filter_floor_none+filter_redraw_none"},
-    {"filter_cancel", 0, 2, "filter_floor_cancel+filter_redraw_cancel"},
+    {"filter_letter", 0, 1.5, "filter_floor_letter+filter_frame"},
+    {"filter_word", 0, 1.5, "filter_floor_word+filter_frame"},
+    {"filter_none", 0, 1.5, "filter_floor_none+filter_frame"},
+    {"filter_cancel", 0, 1.5, "filter_floor_cancel+filter_frame"},
     {"filter_letter", 100000, 16},
     {"filter_word", 100000, 16},
     {"filter_none", 100000, 16},

@@ -26,12 +26,11 @@
 namespace {
 
 // Figures in the order they are printed; a child process gives the samples.
-const char *const figureOrder[] = {"startup", "startup_floor", "memory", "memory_floor",
-                                   "filter_letter", "filter_floor_letter", "filter_redraw_letter",
-                                   "filter_word", "filter_floor_word", "filter_redraw_word",
-                                   "filter_none", "filter_floor_none", "filter_redraw_none",
-                                   "filter_cancel", "filter_floor_cancel", "filter_redraw_cancel",
-                                   "search_answers", "search_floor"};
+const char *const figureOrder[] = {"startup", "startup_floor", "memory",
+                                   "memory_floor", "filter_letter", "filter_floor_letter",
+                                   "filter_word", "filter_floor_word", "filter_none",
+                                   "filter_floor_none", "filter_cancel", "filter_floor_cancel",
+                                   "filter_redraw", "filter_frame", "search_answers", "search_floor"};
 
 struct Samples {
     QMap<QString, QList<double>> values;
