@@ -334,6 +334,7 @@ void Connection::refresh()
 // Opens the file anew; when that fails, the handle (or copy) read before stays.
 void Connection::reopen()
 {
+    endPrefetch(); // read from the file as it was
     std::shared_ptr<sqlite3> previous = std::exchange(m_db, nullptr);
     const bool access = std::exchange(m_access, false);
     try {
