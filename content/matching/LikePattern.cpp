@@ -2,7 +2,6 @@
 #include "content/matching/LikePattern.h"
 
 #include <QString>
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
