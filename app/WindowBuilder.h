@@ -20,7 +20,7 @@ struct BuiltWindow {
     ContentData *content = nullptr;                      // as given
 };
 
-// Creates every control and data object of the layout as children of `window`,
+// Creates every control of the layout as children of `window`,
 // in layout order and with the edition's values: windowed controls above
 // painted ones, later above earlier within each kind; the layout's tab order;
 // the topic views bound to the data sources of `content`'s slots.
