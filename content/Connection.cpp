@@ -17,6 +17,7 @@
 #include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -487,8 +488,11 @@ void Connection::prefetchTitles(std::vector<QByteArray> statements)
     m_prefetchVersion = dataVersion();
     if (m_prefetchVersion < 0)
         return;
-    m_prefetchedFrom = m_db.get();
-    m_prefetch = std::make_unique<TitlePrefetch>(m_path, std::move(statements), m_sizeLimit, m_timeLimitMs);
+    try {
+        m_prefetch = std::make_unique<TitlePrefetch>(m_path, std::move(statements), m_sizeLimit, m_timeLimitMs);
+        m_prefetchedFrom = m_db.get();
+    } catch (const std::system_error &) { // no thread to be had: every opening reads for itself
+    }
 }
 
 std::unique_ptr<HeldTitles> Connection::takePrefetchedTitles(sqlite3 *db, const QByteArray &statement)
