@@ -164,7 +164,7 @@ public:
     // it, the most a keystroke can have to draw.
     double frameMs() const
     {
-        return Measure::settledMs([&] { const_cast<Tmain &>(m_window).update(); });
+        return Measure::settledMs([&] { m_filterBox->window()->update(); });
     }
 
     QString shown() const

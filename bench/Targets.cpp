@@ -9,11 +9,11 @@ namespace {
 
 // What a reader must never wait longer than.
 struct Target {
-    const char *figure;     // the name without its size
-    int size;               // 0: at every size
-    double limit;           // in the figure's unit, or times `floor`
-    const char *floor = {}; // the figures of the same size it is compared with, summed, joined by '+'
-    double plus = 0;        // added to limit x floor
+    const char *figure;          // the name without its size
+    int size;                    // 0: at every size
+    double limit;                // in the figure's unit, or times `floor`
+    const char *floor = nullptr; // the figures of the same size it is compared with, summed, joined by '+'
+    double plus = 0;             // added to limit x floor
 };
 
 // One frame at 60 Hz: what a keystroke may take beyond the harness's own cost.
